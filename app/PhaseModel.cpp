@@ -1,0 +1,1 @@
+// The mean lunation model (written by the phase-model work in progress).
