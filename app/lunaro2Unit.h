@@ -1,0 +1,171 @@
+// TForm1: the main window of Lunaro 2.0 with its controls, its shared state and its handlers.
+#pragma once
+
+#include "app/PhaseModel.h"
+#include "astro/DateUtils.h"
+#include "platform/Controls.h"
+#include "platform/Input.h"
+
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+
+class TQvCalendar;
+class TTrayIcon;
+class TPopupMenu;
+class TMenuItem;
+
+class TForm1 : public QWidget {
+public:
+    // Builds the form from its description, runs the tray icons' loading step and FormCreate.
+    // The form is stored visible: the creator shows it afterwards.
+    explicit TForm1(QWidget *Parent = nullptr);
+    ~TForm1() override;
+
+    // --- Controls, under the form's names ---
+    TImage *Image29 = nullptr;         // background
+    TPanel *Panel1 = nullptr;          // holds the 28 phase pictures and Label9
+    std::array<TImage *, 29> Images{}; // Image1..Image28 at indexes 1..28
+    TImage *Image(int N) const { return Images.at(static_cast<size_t>(N)); }
+    TLabel *Label9 = nullptr;
+
+    TLabel *Label1 = nullptr;
+    TListBox *ListBox1 = nullptr; // year list
+    TLabel *Label2 = nullptr;
+    TListBox *ListBox2 = nullptr; // month list
+    TLabel *Label17 = nullptr;
+    TListBox *ListBox3 = nullptr; // time-zone list
+    TButton *Button2 = nullptr;   // "Hide"
+    TButton *Button3 = nullptr;   // "Exit"
+    TButton *ButtonSpara = nullptr;
+    TCheckBox *Check05 = nullptr;
+    TCheckBox *Checksommar = nullptr;
+    TLabel *Label4 = nullptr;
+    TButton *Buttonweek = nullptr;
+    TQvCalendar *QvCalendar = nullptr;
+    TLabel *Label11 = nullptr;
+    TLabel *uppgang = nullptr;
+    TLabel *Label13 = nullptr;
+    TLabel *nedgang = nullptr;
+    TImage *Image30 = nullptr; // sun
+    TLabel *Label20 = nullptr;
+    TLabel *Label16 = nullptr;
+    TLabel *soluppgang = nullptr;
+    TLabel *Label18 = nullptr;
+    TLabel *solnedgang = nullptr;
+    TCheckBox *Checkfiske = nullptr;
+    TLabel *latlong = nullptr;
+    TPanel *Panelmap = nullptr;
+    TImage *map = nullptr;
+    TLabel *latlongmap = nullptr;
+    TImage *prick = nullptr;
+    TImage *Image31 = nullptr; // "Latitude"
+    TImage *Image32 = nullptr; // "Longitude"
+    TListBox *ListLat1 = nullptr;
+    TListBox *ListLat2 = nullptr;
+    TListBox *ListLong1 = nullptr;
+    TListBox *ListLong2 = nullptr;
+    TLabel *Label5 = nullptr;
+    TLabel *Label6 = nullptr;
+    TLabel *Label7 = nullptr;
+    TLabel *Label8 = nullptr;
+    TLabel *newmoon = nullptr;
+    TLabel *firstq = nullptr;
+    TLabel *fullmoon = nullptr;
+    TLabel *lastq = nullptr;
+    TImage *newimg = nullptr;
+    TImage *firstimg = nullptr;
+    TImage *fullimg = nullptr;
+    TImage *lastimg = nullptr;
+    TLabel *Label10 = nullptr;
+    TLabel *Label3 = nullptr;
+    TLabel *Label15 = nullptr;
+    TButton *Button1 = nullptr; // invisible; runs the phase display
+    TMemo *Memospara = nullptr; // invisible; the preference lines
+
+    TTimer *Timer1 = nullptr; // picture animation, 100 ms
+    TTimer *Timer2 = nullptr; // hourly refresh
+    TTimer *Timer3 = nullptr; // hides the map's hover label
+    TTimer *Timer4 = nullptr; // blinks the map marker
+
+    TTrayIcon *Traymoon = nullptr;
+    std::array<TTrayIcon *, 29> TrayIcons{}; // TrayIcon1..TrayIcon28 at indexes 1..28
+    TTrayIcon *TrayIcon(int N) const { return TrayIcons.at(static_cast<size_t>(N)); }
+    TPopupMenu *PopupMenu1 = nullptr;
+    TMenuItem *Open1 = nullptr;
+    TMenuItem *N1 = nullptr;
+    TMenuItem *Close1 = nullptr;
+
+    // --- Main window state ---
+    std::array<TImage *, 32> PhasePictures{}; // indexes 1..31; empty until FormCreate fills it
+    int32_t LatDegrees = 0;
+    int32_t LongDegrees = 0;
+    int32_t HiddenToTray = 0;
+    int32_t TargetPicture = 0;
+    int32_t CurrentPicture = 0;
+    long double TimeZoneOffset = 0; // hours east of Greenwich, kept with RoundSixByte
+    uint16_t SelYear = 0;
+    uint16_t SelMonth = 0;
+    uint16_t SelDay = 0;
+    TPhaseDate PhaseDate{};
+
+    // --- Start-up and date selection (StartUp.cpp) ---
+    void FormCreate(QObject *Sender);
+    void CalendarChange(QObject *Sender);
+    void ListBox1Click(QObject *Sender);
+    void ListBox2Click(QObject *Sender);
+
+    // --- Phase display (PhaseDisplay.cpp) ---
+    void Button1Click(QObject *Sender);
+    void Timer1Timer(QObject *Sender);
+
+    // --- Preferences (Preferences.cpp) ---
+    void LoadPreferences(QObject *Sender);
+    void ButtonSparaClick(QObject *Sender);
+    void CheckfiskeClick(QObject *Sender);
+    void ButtonweekClick(QObject *Sender);
+    // Preference line i (1..10, or beyond for extra lines); empty when the line does not exist.
+    QString PrefLine(int I) const;
+    // Replaces preference line i, adding empty lines before it when needed.
+    void SetPrefLine(int I, const QString &Text);
+
+    // --- World map picker (MapPicker.cpp) ---
+    void mapMouseMove(QObject *Sender, TShiftState Shift, int X, int Y);
+    void mapClick(QObject *Sender);
+    void Timer3Timer(QObject *Sender);
+    void Timer4Timer(QObject *Sender);
+
+    // --- Coordinate lists and time zone (CoordinateLists.cpp) ---
+    // Fills ListLat1, ListLat2, ListLong1, ListLong2 and ListBox3 with their items.
+    void FillCoordinateLists();
+    void ListLat1Click(QObject *Sender);
+    void ListLat2Click(QObject *Sender);
+    void ListLong1Click(QObject *Sender);
+    void ListLong2Click(QObject *Sender);
+    void ListBox3Click(QObject *Sender);
+    void ChecksommarClick(QObject *Sender);
+    void Check05Click(QObject *Sender);
+
+    // --- Tray behaviour (TrayBehaviour.cpp) ---
+    void Button2Click(QObject *Sender);
+    void Open1Click(QObject *Sender);
+    void Close1Click(QObject *Sender);
+    void Button3Click(QObject *Sender);
+    void Timer2Timer(QObject *Sender);
+
+    // --- Rise and set captions ---
+    // A rise or set instant as a time of day in the system's long time format, or "--:--:--"
+    // when there is no such event that day.
+    static QString FormatRiseSet(TDateTime Value);
+    // Sets uppgang, nedgang, soluppgang and solnedgang from the calendar's values.
+    void ShowRiseSetTimes();
+
+private:
+    // Creates the controls from the form description (FormDescription.cpp).
+    void BuildControls();
+    // Wires the controls' events to the handlers.
+    void ConnectEvents();
+    // Creates the tray icons and the tray menu and runs their loading step.
+    void CreateTrayComponents();
+};
