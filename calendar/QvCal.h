@@ -1,0 +1,260 @@
+// TQvCalendar: a month calendar on the platform grid that owns the selected date, the place, the
+// German state and the day marks, and computes the selected day's calendar, astronomical and
+// holiday data.
+#pragma once
+
+#include "astro/DateUtils.h"
+#include "platform/Colors.h"
+#include "platform/Grid.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+
+class QObject;
+
+enum TCalendarDrawStyle : uint8_t { cdsColorGrid = 0, cdsMonoGrid = 1, cdsButtons = 2 };
+
+enum TCalendarOption : uint8_t {
+    coAutoDeleteMarks = 0,
+    coCalcAstroData = 1,
+    coCalcHolidays = 2,
+    coGridLines = 3,
+    coReadOnly = 4,
+    coFrameSelection = 5,
+    coShowMarks = 6,
+    coUseCurrentDate = 7
+};
+
+// A set of TCalendarOption in one byte, bit n standing for the option of ordinal n.
+class TCalendarOptions {
+public:
+    constexpr TCalendarOptions() = default;
+    constexpr TCalendarOptions(std::initializer_list<TCalendarOption> Options) {
+        for (TCalendarOption O : Options)
+            Include(O);
+    }
+    static constexpr TCalendarOptions FromBits(uint8_t Bits) {
+        TCalendarOptions Result;
+        Result.FBits = Bits;
+        return Result;
+    }
+    static constexpr TCalendarOptions All() { return FromBits(0xFF); }
+
+    constexpr uint8_t Bits() const { return FBits; }
+    constexpr bool Contains(TCalendarOption Option) const { return (FBits >> Option) & 1u; }
+    constexpr TCalendarOptions &Include(TCalendarOption Option) {
+        FBits = static_cast<uint8_t>(FBits | (1u << Option));
+        return *this;
+    }
+    constexpr TCalendarOptions &Exclude(TCalendarOption Option) {
+        FBits = static_cast<uint8_t>(FBits & ~(1u << Option));
+        return *this;
+    }
+    constexpr TCalendarOptions With(TCalendarOption Option) const {
+        return TCalendarOptions(*this).Include(Option);
+    }
+    constexpr TCalendarOptions Without(TCalendarOption Option) const {
+        return TCalendarOptions(*this).Exclude(Option);
+    }
+    friend constexpr bool operator==(TCalendarOptions, TCalendarOptions) = default;
+
+private:
+    uint8_t FBits = 0;
+};
+
+enum TDayOfWeek : uint8_t {
+    dowSunday = 0,
+    dowMonday = 1,
+    dowTuesday = 2,
+    dowWednesday = 3,
+    dowThursday = 4,
+    dowFriday = 5,
+    dowSaturday = 6
+};
+
+enum TGermanState : uint8_t {
+    gsBaden_Wuerttemberg = 0,
+    gsBayern = 1,
+    gsBerlin = 2,
+    gsBrandenburg = 3,
+    gsBremen = 4,
+    gsHamburg = 5,
+    gsHessen = 6,
+    gsMecklenburg_Vorpommern = 7,
+    gsNiedersachsen = 8,
+    gsNordrhein_Westfalen = 9,
+    gsRheinland_Pfalz = 10,
+    gsSaarland = 11,
+    gsSachsen = 12,
+    gsSachsen_Anhalt = 13,
+    gsSchleswig_Holstein = 14,
+    gsThueringen = 15,
+    gsNone = 16
+};
+
+// The colours of the calendar's cell kinds; the calendar has one set for backgrounds and one for
+// texts.
+class TCalendarColors {
+public:
+    TColor Headers = clBtnFace;
+    TColor Holiday = clWindow;
+    TColor Marked = clAqua;
+    TColor Selected = clHighlight;
+    TColor Standard = clWindow;
+    TColor Today = clWindow;
+    TColor Weekend = clWindow;
+
+    void Assign(const TCalendarColors &Source) { *this = Source; }
+};
+
+// Number of entries of the holiday name tables.
+inline constexpr int PublicHolidayCount = 17;
+inline constexpr int OtherDayCount = 26;
+
+class TQvCalendar : public TCustomGrid {
+public:
+    explicit TQvCalendar(QWidget *Parent = nullptr);
+    ~TQvCalendar() override;
+    TQvCalendar(const TQvCalendar &) = delete;
+    TQvCalendar &operator=(const TQvCalendar &) = delete;
+
+    // Date parts: index 1 year, 2 month, 3 day.
+    int GetDatePart(int Index) const;
+    void SetDatePart(int Index, int Value);
+    int Year() const { return GetDatePart(1); }
+    int Month() const { return GetDatePart(2); }
+    int Day() const { return GetDatePart(3); }
+    void SetYear(int Value) { SetDatePart(1, Value); }
+    void SetMonth(int Value) { SetDatePart(2, Value); }
+    void SetDay(int Value) { SetDatePart(3, Value); }
+
+    virtual int DaysThisMonth() const;
+    // Recomputes the selected day's data; TimeZone is added (in hours) to the event times.
+    virtual void UpdateCalendar(double TimeZone);
+
+    // Properties.
+    TCalendarColors *BackgroundColors() const { return FBackgroundColors; }
+    void SetBackgroundColors(const TCalendarColors *Value);
+    TCalendarColors *TextColors() const { return FTextColors; }
+    void SetTextColors(const TCalendarColors *Value);
+    TGermanState GermanState() const { return FGermanState; }
+    void SetGermanState(TGermanState Value);
+    TCalendarOptions CalendarOptions() const { return FCalendarOptions; }
+    void SetCalendarOptions(TCalendarOptions Value);
+    TCalendarDrawStyle DrawStyle() const { return FDrawStyle; }
+    void SetDrawStyle(TCalendarDrawStyle Value);
+    float Latitude() const { return FLatitude; }
+    void SetLatitude(float Value);
+    float Longitude() const { return FLongitude; }
+    void SetLongitude(float Value);
+    bool SaturdayAsSunday() const { return FSaturdayAsSunday; }
+    void SetSaturdayAsSunday(bool Value);
+    TDayOfWeek StartOfWeek() const { return FStartOfWeek; }
+    void SetStartOfWeek(TDayOfWeek Value);
+
+    // Marks of days 1..31; other days read false and are not stored.
+    bool Marks(int Day) const;
+    void SetMark(int Day, bool Value);
+
+    // Data of the selected day.
+    TDateTime SelectedDate() const { return FSelectedDate; }
+    uint16_t DayNumber() const { return FDayNumber; }
+    uint16_t DaysInMonth() const { return FDaysInMonth; }
+    uint16_t WeekNumber() const { return FWeekNumber; }
+    int32_t FirstCellDay() const { return FFirstCellDay; }
+    const QString &HolidayName() const { return FHolidayName; }
+    int32_t HolidayCode() const { return FHolidayCode; }
+    // Holiday code of day 1..31 of the shown month as last painted; 0 for other days.
+    int32_t Holidays(int Day) const;
+    long double MoonDistanceKm() const { return FMoonDistanceKm; }
+    long double SunDistanceKm() const { return FSunDistanceKm; }
+    uint8_t PhaseClass() const { return FPhaseClass; }
+    uint8_t Season() const { return FSeason; }
+    uint8_t ZodiacSign() const { return FZodiacSign; }
+    TDateTime MoonRise() const { return FMoonRise; }
+    TDateTime MoonSet() const { return FMoonSet; }
+    TDateTime MoonTransit() const { return FMoonTransit; }
+    TDateTime SunRise() const { return FSunRise; }
+    TDateTime SunSet() const { return FSunSet; }
+    TDateTime SunTransit() const { return FSunTransit; }
+    // Season days of the year of the last year step, as whole-day TDateTime numbers.
+    int32_t WinterStart() const { return FWinterStart; }
+    int32_t SpringStart() const { return FSpringStart; }
+    int32_t SummerStart() const { return FSummerStart; }
+    int32_t AutumnStart() const { return FAutumnStart; }
+
+    // Holidays: the code of any date under the rules of State (0 none, 1..17 public holidays,
+    // -1..-26 other named days), the name of a code, and Easter Sunday (0 when no date forms).
+    int32_t HolidayCodeOf(TGermanState State, TDateTime Date) const;
+    static QString HolidayNameOf(int32_t Code);
+    static TDateTime EasterSunday(int Year);
+
+    // Events, raised with the calendar as sender; OnClick is the grid's.
+    std::function<void(QObject *Sender)> OnBeforeChange;
+    std::function<void(QObject *Sender)> OnChange;
+    std::function<void(QObject *Sender)> OnMonthChange;
+    std::function<void(QObject *Sender)> OnYearChange;
+
+protected:
+    // Notification methods; each raises its event.
+    virtual void BeforeChange();
+    virtual void Change();
+    virtual void MonthChange();
+    virtual void YearChange();
+
+    void PaintCell(int ACol, int ARow, TRect ARect, TGridDrawState AState) override;
+    bool CanSelectCell(int ACol, int ARow) override;
+    void Click() override;
+    void KeyDown(uint16_t &Key, TShiftState Shift) override;
+    void WMSize(int ClientWidth, int ClientHeight) override;
+
+private:
+    QString CellText(int ACol, int ARow) const;
+    void ChangeMonth(int Delta);
+    void SetDate(TDateTime Value);
+    void DrawButton(TCanvas &Canvas, TRect Rect, bool Pressed);
+
+    void CalcMoonData(TDateTime Date, double TimeZone);
+    void CalcSunData(TDateTime Date, double TimeZone);
+    long double MinDailyIllumination(TDateTime Date) const;
+    uint8_t SeasonOf(TDateTime Date) const;
+    uint8_t ZodiacSignOf(TDateTime Date) const;
+    void CalcSeasonDays();
+
+    int32_t FAutumnStart = 0;
+    TCalendarColors *FBackgroundColors = nullptr;
+    TGermanState FGermanState = gsBaden_Wuerttemberg;
+    TCalendarOptions FCalendarOptions;
+    TDateTime FSelectedDate = 0;
+    uint16_t FDayNumber = 0;
+    uint16_t FDaysInMonth = 0;
+    TCalendarDrawStyle FDrawStyle = cdsColorGrid;
+    QString FHolidayName;
+    int32_t FHolidayCode = 0;
+    int32_t FHolidays[32] = {}; // days 1..31
+    float FLongitude = 0;
+    float FLatitude = 0;
+    bool FMarks[32] = {}; // days 1..31
+    int32_t FFirstCellDay = 0;
+    long double FMoonDistanceKm = 0;
+    uint8_t FPhaseClass = 0;
+    TDateTime FMoonRise = 0;
+    TDateTime FMoonSet = 0;
+    TDateTime FMoonTransit = 0;
+    bool FSaturdayAsSunday = false;
+    uint8_t FSeason = 0;
+    int32_t FSpringStart = 0;
+    TDayOfWeek FStartOfWeek = dowSunday;
+    int32_t FSummerStart = 0;
+    long double FSunDistanceKm = 0;
+    TDateTime FSunRise = 0;
+    TDateTime FSunSet = 0;
+    TDateTime FSunTransit = 0;
+    TCalendarColors *FTextColors = nullptr;
+    bool Updating = false;
+    uint16_t FWeekNumber = 0;
+    int32_t FWinterStart = 0;
+    uint8_t FZodiacSign = 0;
+};
