@@ -30,6 +30,10 @@ public:
     using TWndProc = std::function<void(TMessage &)>;
 
     explicit TMessageWindow(TWndProc WndProc, QObject *Parent = nullptr);
+    ~TMessageWindow() override;
+
+    // The live window with this handle, or null when there is none (any more).
+    static TMessageWindow *FromHandle(uintptr_t Handle);
 
     // The window's handle, as the shell's notification record carries it.
     uintptr_t Handle() const { return reinterpret_cast<uintptr_t>(this); }

@@ -1,0 +1,51 @@
+#include "platform/PopupMenu.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+TPopupMenu::TPopupHook &PopupHook() {
+    static TPopupMenu::TPopupHook Hook;
+    return Hook;
+}
+} // namespace
+
+TMenuItem::TMenuItem(TPopupMenu *Menu, const QString &Caption, TNotifyEvent OnClick)
+    : QObject(Menu), OnClick(std::move(OnClick)), FCaption(Caption) {
+    if (IsSeparator()) {
+        FAction = Menu->Menu()->addSeparator();
+    } else {
+        FAction = Menu->Menu()->addAction(Caption);
+        QObject::connect(FAction, &QAction::triggered, this, [this] { Click(); });
+    }
+}
+
+void TMenuItem::Click() {
+    if (OnClick)
+        OnClick(this);
+}
+
+TPopupMenu::TPopupMenu(QObject *Owner) : QObject(Owner), FMenu(std::make_unique<QMenu>()) {}
+
+// The menu and its actions go first, then the items, which are children of this object.
+TPopupMenu::~TPopupMenu() = default;
+
+TMenuItem *TPopupMenu::Add(const QString &Name, const QString &Caption, TNotifyEvent OnClick) {
+    auto *Item = new TMenuItem(this, Caption, std::move(OnClick));
+    Item->setObjectName(Name);
+    FItems.push_back(Item);
+    return Item;
+}
+
+void TPopupMenu::Popup(int X, int Y) {
+    FPopupPoint = QPoint(X, Y);
+    if (PopupHook()) {
+        PopupHook()(*this, FPopupPoint);
+        return;
+    }
+    FMenu->popup(FPopupPoint);
+}
+
+void TPopupMenu::SetPopupHook(TPopupHook Hook) {
+    PopupHook() = std::move(Hook);
+}
