@@ -1,18 +1,103 @@
 // The latitude, longitude and time-zone lists with the summer-time and half-hour boxes.
+#include "app/PhaseModel.h"
 #include "app/lunaro2Unit.h"
+#include "calendar/QvCal.h"
 
-void TForm1::FillCoordinateLists() {}
+#include <cmath>
 
-void TForm1::ListLat1Click(QObject *) {}
+namespace {
+// A whole-degree item: at least two digits, the degree sign and the hemisphere ("09°N",
+// "100°W"); zero is "00" with neither.
+QString DegreeItem(int Degrees, QChar Hemisphere) {
+    if (Degrees == 0)
+        return QStringLiteral("00");
+    return QStringLiteral("%1°%2").arg(Degrees, 2, 10, QLatin1Char('0')).arg(Hemisphere);
+}
 
-void TForm1::ListLat2Click(QObject *) {}
+// Items Max°Positive .. 01°Positive, 00, 01°Negative .. Max°Negative.
+QStringList DegreeItems(int Max, QChar Positive, QChar Negative) {
+    QStringList Items;
+    for (int D = Max; D >= -Max; --D)
+        Items << DegreeItem(std::abs(D), D > 0 ? Positive : Negative);
+    return Items;
+}
 
-void TForm1::ListLong1Click(QObject *) {}
+QStringList HundredthItems() {
+    QStringList Items;
+    for (int H = 0; H < 100; ++H)
+        Items << QStringLiteral("%1").arg(H, 2, 10, QLatin1Char('0'));
+    return Items;
+}
 
-void TForm1::ListLong2Click(QObject *) {}
+QStringList TimeZoneItems() {
+    QStringList Items;
+    for (int Zone = -12; Zone <= 12; ++Zone) {
+        if (Zone == -1)
+            Items << QStringLiteral("-1 (GMT -1)");
+        else if (Zone == 0)
+            Items << QStringLiteral("0 (GMT)");
+        else if (Zone == 1)
+            Items << QStringLiteral("+1 (GMT +1)");
+        else
+            Items << (Zone > 0 ? QStringLiteral("+%1").arg(Zone) : QString::number(Zone));
+    }
+    return Items;
+}
+} // namespace
 
-void TForm1::ListBox3Click(QObject *) {}
+void TForm1::FillCoordinateLists() {
+    ListLat1->Clear();
+    ListLat1->AddItems(DegreeItems(89, QLatin1Char('N'), QLatin1Char('S')));
+    ListLat2->Clear();
+    ListLat2->AddItems(HundredthItems());
+    ListLong1->Clear();
+    ListLong1->AddItems(DegreeItems(180, QLatin1Char('W'), QLatin1Char('E')));
+    ListLong2->Clear();
+    ListLong2->AddItems(HundredthItems());
+    ListBox3->Clear();
+    ListBox3->AddItems(TimeZoneItems());
+}
 
-void TForm1::ChecksommarClick(QObject *) {}
+// The four coordinate lists do the same: take the whole degrees from the degree lists and apply
+// the place, which also reads the hundredths lists.
+void TForm1::ListLat1Click(QObject *Sender) {
+    LatDegrees = 89 - ListLat1->ItemIndex();
+    LongDegrees = 180 - ListLong1->ItemIndex();
+    mapClick(Sender);
+}
 
-void TForm1::Check05Click(QObject *) {}
+void TForm1::ListLat2Click(QObject *Sender) {
+    ListLat1Click(Sender);
+}
+
+void TForm1::ListLong1Click(QObject *Sender) {
+    ListLat1Click(Sender);
+}
+
+void TForm1::ListLong2Click(QObject *Sender) {
+    ListLat1Click(Sender);
+}
+
+void TForm1::ListBox3Click(QObject *Sender) {
+    // Any line 7 other than "0" adds the half hour, always toward the east.
+    const long double HalfHour = PrefLine(7) == QStringLiteral("0") ? 0.0L : 0.5L;
+    bool SummerOk = false;
+    const int Summer = PrefLine(5).trimmed().toInt(&SummerOk);
+    TimeZoneOffset = RoundSixByte((SummerOk ? Summer : 0) + ListBox3->ItemIndex() - 12 + HalfHour);
+
+    SetPrefLine(3, QString::number(static_cast<long long>(std::trunc(TimeZoneOffset))));
+    SetPrefLine(4, QString::number(ListBox3->ItemIndex()));
+
+    QvCalendar->UpdateCalendar(static_cast<double>(TimeZoneOffset));
+    CalendarChange(Sender);
+}
+
+void TForm1::ChecksommarClick(QObject *Sender) {
+    SetPrefLine(5, Checksommar->Checked() ? QStringLiteral("1") : QStringLiteral("0"));
+    ListBox3Click(Sender);
+}
+
+void TForm1::Check05Click(QObject *Sender) {
+    SetPrefLine(7, Check05->Checked() ? QStringLiteral("0.5") : QStringLiteral("0"));
+    ListBox3Click(Sender);
+}
