@@ -1,0 +1,4 @@
+#include <gtest/gtest.h>
+TEST(X11Tray, Placeholder) {
+    GTEST_SKIP();
+}
