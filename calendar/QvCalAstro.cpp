@@ -1,0 +1,105 @@
+// TQvCalendar: the astronomical data of the selected day (rise, transit and set of Moon and Sun,
+// distances, phase class), the season and the star-sign period, and the place.
+#include "calendar/QvCal.h"
+
+#include "astro/TimeFunc.h"
+#include "calendar/QvUtils.h"
+
+#include <cmath>
+
+namespace {
+constexpr long double OneHour = 1.0L / 24;
+constexpr long double KmPerAU = 149597869.0L;
+
+// First day of the year of each star-sign period 0..10; period 11 runs from day 355 to day 20.
+constexpr int ZodiacStarts[11] = {21, 50, 80, 112, 142, 173, 204, 236, 267, 297, 327};
+constexpr int LastZodiacDay = 354;
+} // namespace
+
+void TQvCalendar::SetLatitude(float Value) {
+    if (Value == FLatitude)
+        return;
+    FLatitude = Value;
+    UpdateCalendar(0);
+}
+
+void TQvCalendar::SetLongitude(float Value) {
+    if (Value == FLongitude)
+        return;
+    FLongitude = Value;
+    UpdateCalendar(0);
+}
+
+// The smallest illuminated fraction of the Moon on the day of Date, sampled every hour.
+long double TQvCalendar::MinDailyIllumination(TDateTime Date) const {
+    const TDateTime D = std::trunc(Date);
+    long double Best = MoonIlluminatedFraction(D);
+    for (int I = 1; I <= 23; ++I) {
+        const long double V = MoonIlluminatedFraction(static_cast<TDateTime>(D + I * OneHour));
+        if (Best > V)
+            Best = V;
+    }
+    return Best;
+}
+
+void TQvCalendar::CalcMoonData(TDateTime Date, double TimeZone) {
+    FMoonDistanceKm = MoonDistance(Date);
+    // The day of the smallest daily minimum is new moon, that of the largest full moon.
+    const long double Yesterday = MinDailyIllumination(Date - 1);
+    const long double Today = MinDailyIllumination(Date);
+    const long double Tomorrow = MinDailyIllumination(Date + 1);
+    if (Yesterday > Today)
+        FPhaseClass = Tomorrow > Today ? 0 : 3;
+    else
+        FPhaseClass = Tomorrow >= Today ? 1 : 2;
+    // Event times in UT plus the zone; NoEvent stays NoEvent.
+    const long double Z = TimeZone == 0 ? 0.0L : TimeZone * OneHour;
+    const long double Lon = FLongitude, Lat = FLatitude;
+    FMoonRise = static_cast<TDateTime>(Z + MoonRiseUT(Lon, Lat, Date));
+    FMoonSet = static_cast<TDateTime>(Z + MoonSetUT(Lon, Lat, Date));
+    FMoonTransit = static_cast<TDateTime>(Z + MoonTransitUT(Lon, Lat, Date));
+}
+
+void TQvCalendar::CalcSunData(TDateTime Date, double TimeZone) {
+    FSunDistanceKm = SunDistance(Date) * KmPerAU;
+    const long double Z = TimeZone == 0 ? 0.0L : TimeZone * OneHour;
+    const long double Lon = FLongitude, Lat = FLatitude;
+    FSunRise = static_cast<TDateTime>(Z + SunRiseUT(Lon, Lat, Date));
+    FSunSet = static_cast<TDateTime>(Z + SunSetUT(Lon, Lat, Date));
+    FSunTransit = static_cast<TDateTime>(Z + SunTransitUT(Lon, Lat, Date));
+}
+
+// Northern season of the day: 0 winter, 1 spring, 2 summer, 3 autumn. The day of an equinox or
+// solstice belongs to the season it opens.
+uint8_t TQvCalendar::SeasonOf(TDateTime Date) const {
+    const double D = std::trunc(Date);
+    uint8_t Result = 0;
+    if (FSpringStart <= D && D < FSummerStart)
+        Result = 1;
+    if (FSummerStart <= D && D < FAutumnStart)
+        Result = 2;
+    if (FAutumnStart <= D && D < FWinterStart)
+        Result = 3;
+    return Result;
+}
+
+// Star-sign period by the day of the year; leap years use the same day numbers.
+uint8_t TQvCalendar::ZodiacSignOf(TDateTime Date) const {
+    const int N = DayOfYear(Date);
+    if (N < ZodiacStarts[0] || N > LastZodiacDay)
+        return 11;
+    uint8_t Sign = 0;
+    while (Sign < 10 && N >= ZodiacStarts[Sign + 1])
+        ++Sign;
+    return Sign;
+}
+
+// The equinox and solstice days of the selected year. SeasonStart fails for years outside its
+// range; then the first call throws and all four days keep their values.
+void TQvCalendar::CalcSeasonDays() {
+    const int Y = Year();
+    FWinterStart = static_cast<int32_t>(std::trunc(SeasonStart(Y, seWinter)));
+    FSpringStart = static_cast<int32_t>(std::trunc(SeasonStart(Y, seSpring)));
+    FSummerStart = static_cast<int32_t>(std::trunc(SeasonStart(Y, seSummer)));
+    FAutumnStart = static_cast<int32_t>(std::trunc(SeasonStart(Y, seAutumn)));
+}

@@ -1,0 +1,61 @@
+// TQvCalendar: the selection test, the click step and the cursor keys at the month's edges.
+#include "calendar/QvCal.h"
+
+#include <exception>
+
+bool TQvCalendar::CanSelectCell(int ACol, int ARow) {
+    if (!Updating && FCalendarOptions.Contains(coReadOnly))
+        return false;
+    if (CellText(ACol, ARow).isEmpty())
+        return false;
+    return TCustomGrid::CanSelectCell(ACol, ARow);
+}
+
+void TQvCalendar::Click() {
+    // The owner's OnClick still sees the day selected before the click.
+    TCustomGrid::Click();
+    const QString S = CellText(Col(), Row());
+    if (S.isEmpty())
+        return;
+    try {
+        SetDay(S.toInt());
+    } catch (const std::exception &) {
+        // The clicked day is applied when it can be; a failure leaves the date as it is.
+    }
+}
+
+void TQvCalendar::KeyDown(uint16_t &Key, TShiftState Shift) {
+    // Left and Right wrap between week rows and leave the month at its first and last day; Up
+    // from the first week row and Down from the sixth step into the neighbouring month.
+    if (Key == VK_LEFT) {
+        if (Day() == 1) {
+            ChangeMonth(-1);
+            SetDay(DaysThisMonth());
+            Key = 0;
+        } else if (Col() == 0 && Row() >= 2 && Row() <= 6) {
+            SetDay(Day() - 1);
+            Key = 0;
+        }
+    }
+    if (Key == VK_RIGHT) {
+        if (Day() == DaysThisMonth()) {
+            SetDay(1);
+            ChangeMonth(+1);
+            Key = 0;
+        } else if (Col() == 6 && Row() >= 1 && Row() <= 5) {
+            SetDay(Day() + 1);
+            Key = 0;
+        }
+    }
+    if (Key == VK_UP && Row() == 1) {
+        ChangeMonth(-1);
+        SetDay(DaysThisMonth());
+        Key = 0;
+    }
+    if (Key == VK_DOWN && Row() == 6) {
+        ChangeMonth(+1);
+        SetDay(1);
+        Key = 0;
+    }
+    TCustomGrid::KeyDown(Key, Shift);
+}
