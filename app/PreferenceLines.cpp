@@ -1,0 +1,94 @@
+#include "app/PreferenceLines.h"
+
+namespace {
+struct TLineRule {
+    bool Integer; // the line must hold an integer in Min..Max; otherwise any text but empty
+    int Min;
+    int Max;
+};
+
+// Lines 1..10.
+constexpr TLineRule LineRules[10] = {
+    {true, -89, 89},   // latitude, whole degrees, as the latitude list can show it
+    {true, -180, 180}, // longitude, whole degrees
+    {true, -24, 24},   // time zone, whole hours
+    {true, 0, 24},     // index in the time-zone list
+    {true, -24, 24},   // summer hour
+    {false, 0, 0},     // good fishing days "1" / "0"
+    {false, 0, 0},     // half hour "0.5" / "0"
+    {true, 0, 99},     // hundredths of latitude, index in ListLat2
+    {true, 0, 99},     // hundredths of longitude, index in ListLong2
+    {false, 0, 0},     // first day of the week "0" / "1"
+};
+
+bool LineUsable(const QString &Line, const TLineRule &Rule) {
+    if (!Rule.Integer)
+        return !Line.isEmpty();
+    bool Ok = false;
+    const int Value = Line.trimmed().toInt(&Ok, 10);
+    return Ok && Value >= Rule.Min && Value <= Rule.Max;
+}
+} // namespace
+
+QStringList DefaultPreferenceLines() {
+    return {QStringLiteral("59"), QStringLiteral("-18"), QStringLiteral("1"), QStringLiteral("12"),
+            QStringLiteral("0"),  QStringLiteral("0"),   QStringLiteral("0"), QStringLiteral("00"),
+            QStringLiteral("00"), QStringLiteral("0")};
+}
+
+QStringList SplitPreferenceText(const QByteArray &Data) {
+    QStringList Lines;
+    const qsizetype End = Data.indexOf('\0') < 0 ? Data.size() : Data.indexOf('\0');
+    qsizetype Start = 0;
+    qsizetype I = 0;
+    while (I < End) {
+        const char C = Data.at(I);
+        if (C == '\r' || C == '\n') {
+            Lines << QString::fromLatin1(Data.constData() + Start, I - Start);
+            if (C == '\r' && I + 1 < End && Data.at(I + 1) == '\n')
+                ++I;
+            Start = I + 1;
+        }
+        ++I;
+    }
+    if (Start < End)
+        Lines << QString::fromLatin1(Data.constData() + Start, End - Start);
+    return Lines;
+}
+
+QByteArray JoinPreferenceLines(const QStringList &Lines) {
+    QByteArray Data;
+    for (const QString &Line : Lines) {
+        Data += Line.toLatin1();
+        Data += "\r\n";
+    }
+    return Data;
+}
+
+TPreferenceLoad CheckPreferenceLines(QStringList Lines) {
+    TPreferenceLoad Result;
+    const QStringList Defaults = DefaultPreferenceLines();
+    for (int I = 0; I < 10; ++I) {
+        if (I >= Lines.size()) {
+            Lines << Defaults.at(I);
+            Result.Repaired = true;
+        } else if (!LineUsable(Lines.at(I), LineRules[I])) {
+            Lines[I] = Defaults.at(I);
+            Result.Repaired = true;
+        } else if (LineRules[I].Integer) {
+            Lines[I] = Lines.at(I).trimmed(); // " 59" reads as "59" everywhere
+        }
+    }
+    Result.Lines = Lines;
+    return Result;
+}
+
+TPreferenceLoad ParsePreferenceFile(const QByteArray &Data, bool Truncated) {
+    const QByteArray Head = Data.left(MaxPreferenceFileBytes);
+    const bool Cut = Truncated || Data.size() > MaxPreferenceFileBytes;
+    // A NUL byte means binary content: what follows it is not read.
+    const bool Binary = Head.contains('\0');
+    TPreferenceLoad Result = CheckPreferenceLines(SplitPreferenceText(Head));
+    Result.Repaired = Result.Repaired || Cut || Binary;
+    return Result;
+}

@@ -1,0 +1,34 @@
+// The preference lines of "lupref.ini": their defaults, reading them from the file's bytes with
+// every line checked, and writing them back. Needs Qt Core only.
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+
+// At most this much of the file is read; a larger file is not a preferences file.
+inline constexpr qsizetype MaxPreferenceFileBytes = 64 * 1024;
+
+// The ten lines stored with the form: 59°N, 18°E, zone +1 shown as "0 (GMT)", no summer hour,
+// no good fishing days, no half hour, hundredths 0 and 0, weeks from Sunday.
+QStringList DefaultPreferenceLines();
+
+// Splits 8-bit text (Latin-1) into lines: CR, LF or CR LF each end a line; a NUL byte ends the
+// text, as in a text control.
+QStringList SplitPreferenceText(const QByteArray &Data);
+
+// The lines joined with CR LF after each one, as Latin-1.
+QByteArray JoinPreferenceLines(const QStringList &Lines);
+
+struct TPreferenceLoad {
+    QStringList Lines;     // at least ten lines, every one of them usable
+    bool Repaired = false; // some line was missing or unusable and took its default
+};
+
+// Checks the lines of a file and replaces each unusable one of the first ten by its default:
+// line 1 an integer in -89..89, line 2 in -180..180, lines 3 and 5 integers in -24..24, line 4 in
+// 0..24, lines 8 and 9 in 0..99; lines 6, 7 and 10 must not be empty. Further lines stay as
+// they are.
+TPreferenceLoad CheckPreferenceLines(QStringList Lines);
+
+// Reads the file's first MaxPreferenceFileBytes bytes; a file cut there counts as repaired.
+TPreferenceLoad ParsePreferenceFile(const QByteArray &Data, bool Truncated);

@@ -1,0 +1,303 @@
+#include "platform/Controls.h"
+
+#include <QBitmap>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+namespace {
+TShiftState ShiftStateOf(const QMouseEvent *Event) {
+    TShiftState Shift;
+    const Qt::KeyboardModifiers Mods = Event->modifiers();
+    const Qt::MouseButtons Buttons = Event->buttons();
+    if (Mods & Qt::ShiftModifier)
+        Shift |= ssShift;
+    if (Mods & Qt::AltModifier)
+        Shift |= ssAlt;
+    if (Mods & Qt::ControlModifier)
+        Shift |= ssCtrl;
+    if (Buttons & Qt::LeftButton)
+        Shift |= ssLeft;
+    if (Buttons & Qt::RightButton)
+        Shift |= ssRight;
+    if (Buttons & Qt::MiddleButton)
+        Shift |= ssMiddle;
+    return Shift;
+}
+
+void SetTextColor(QWidget *W, const QColor &Color) {
+    QPalette P = W->palette();
+    P.setColor(QPalette::WindowText, Color);
+    P.setColor(QPalette::Text, Color);
+    P.setColor(QPalette::ButtonText, Color);
+    W->setPalette(P);
+}
+} // namespace
+
+// --- TListBox ---
+
+TListBox::TListBox(QWidget *Parent) : QListWidget(Parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUniformItemSizes(true);
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] { RowChanged(); });
+}
+
+QString TListBox::Items(int Index) const {
+    const QListWidgetItem *It = item(Index);
+    return It ? It->text() : QString();
+}
+
+void TListBox::AddItem(const QString &Text) {
+    ++FUpdating;
+    addItem(Text);
+    --FUpdating;
+}
+
+void TListBox::AddItems(const QStringList &Texts) {
+    ++FUpdating;
+    addItems(Texts);
+    --FUpdating;
+}
+
+void TListBox::Clear() {
+    ++FUpdating;
+    clear();
+    --FUpdating;
+}
+
+int TListBox::ItemIndex() const {
+    const int Row = currentRow();
+    if (Row < 0 || Row >= count())
+        return -1;
+    const QListWidgetItem *It = item(Row);
+    return It && It->isSelected() ? Row : -1;
+}
+
+void TListBox::SetItemIndex(int Index) {
+    ++FUpdating;
+    if (Index >= 0 && Index < count()) {
+        setCurrentRow(Index, QItemSelectionModel::ClearAndSelect);
+        scrollToItem(item(Index));
+    } else {
+        clearSelection();
+        setCurrentRow(-1, QItemSelectionModel::Clear);
+    }
+    --FUpdating;
+}
+
+// The selection follows the user (mouse, keys); a current row set without selecting it, as the
+// view does on focus, is no click.
+void TListBox::RowChanged() {
+    if (FUpdating == 0 && ItemIndex() >= 0)
+        Click();
+}
+
+void TListBox::mousePressEvent(QMouseEvent *Event) {
+    FClicked = false;
+    QListWidget::mousePressEvent(Event);
+    // A press on the item already selected changes no selection but is still a click.
+    if (!FClicked && Event->button() == Qt::LeftButton && ItemIndex() >= 0 &&
+        itemAt(Event->position().toPoint()))
+        Click();
+}
+
+void TListBox::Click() {
+    FClicked = true;
+    if (OnClick)
+        OnClick(this);
+}
+
+// --- TCheckBox ---
+
+TCheckBox::TCheckBox(QWidget *Parent) : QCheckBox(Parent) {
+    connect(this, &QCheckBox::toggled, this, [this](bool) {
+        if (OnClick)
+            OnClick(this);
+    });
+}
+
+// --- TLabel ---
+
+TLabel::TLabel(QWidget *Parent) : QLabel(Parent) {
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setTextFormat(Qt::PlainText);
+}
+
+void TLabel::SetCaption(const QString &Value) {
+    if (Value == text())
+        return;
+    setText(Value);
+    if (AutoSize)
+        resize(sizeHint());
+}
+
+void TLabel::SetOpaque(const QColor &Color) {
+    setAttribute(Qt::WA_TranslucentBackground, false);
+    QPalette P = palette();
+    P.setColor(QPalette::Window, Color);
+    setPalette(P);
+    setAutoFillBackground(true);
+}
+
+void TLabel::SetFontColor(const QColor &Color) {
+    SetTextColor(this, Color);
+}
+
+// --- TButton ---
+
+TButton::TButton(QWidget *Parent) : QPushButton(Parent) {
+    setAutoDefault(false);
+    connect(this, &QPushButton::clicked, this, [this] { Click(); });
+}
+
+void TButton::Click() {
+    if (OnClick)
+        OnClick(this);
+}
+
+// --- TImage ---
+
+TImage::TImage(QWidget *Parent) : QWidget(Parent) {
+    setMouseTracking(true);
+}
+
+bool TImage::LoadPicture(const QString &Path) {
+    QPixmap P;
+    if (!P.load(Path))
+        return false;
+    SetPicture(P);
+    return true;
+}
+
+void TImage::SetPicture(const QPixmap &Picture) {
+    FSource = Picture;
+    PreparePicture();
+    if (AutoSize && !FPicture.isNull())
+        resize(FPicture.size());
+    update();
+}
+
+void TImage::SetTransparent(bool Value) {
+    if (Value == FTransparent)
+        return;
+    FTransparent = Value;
+    PreparePicture();
+    update();
+}
+
+void TImage::PreparePicture() {
+    FPicture = FSource;
+    if (!FTransparent || FSource.isNull() || FSource.hasAlphaChannel())
+        return;
+    // The colour of the bottom-left pixel is the see-through colour.
+    const QImage Img = FSource.toImage();
+    const QRgb Key = Img.pixel(0, Img.height() - 1);
+    FPicture.setMask(QBitmap::fromImage(Img.createMaskFromColor(Key, Qt::MaskInColor)));
+}
+
+bool TImage::Visible() const {
+    const QWidget *P = parentWidget();
+    return P ? isVisibleTo(P) : isVisible();
+}
+
+void TImage::paintEvent(QPaintEvent *) {
+    if (FPicture.isNull())
+        return;
+    QPainter Painter(this);
+    if (Stretch) {
+        Painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        Painter.drawPixmap(rect(), FPicture);
+    } else {
+        Painter.drawPixmap(0, 0, FPicture);
+    }
+}
+
+void TImage::mousePressEvent(QMouseEvent *Event) {
+    if (Event->button() == Qt::LeftButton)
+        FPressed = true;
+    QWidget::mousePressEvent(Event);
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent *Event) {
+    const bool Clicked = FPressed && Event->button() == Qt::LeftButton &&
+                         rect().contains(Event->position().toPoint());
+    if (Event->button() == Qt::LeftButton)
+        FPressed = false;
+    if (Clicked && OnClick)
+        OnClick(this);
+    QWidget::mouseReleaseEvent(Event);
+}
+
+void TImage::mouseMoveEvent(QMouseEvent *Event) {
+    if (OnMouseMove) {
+        const QPoint P = Event->position().toPoint();
+        OnMouseMove(this, ShiftStateOf(Event), P.x(), P.y());
+    }
+    QWidget::mouseMoveEvent(Event);
+}
+
+// --- TPanel ---
+
+TPanel::TPanel(QWidget *Parent) : QWidget(Parent) {}
+
+void TPanel::SetColor(const QColor &Color) {
+    QPalette P = palette();
+    P.setColor(QPalette::Window, Color);
+    setPalette(P);
+    setAutoFillBackground(true);
+}
+
+// --- TTimer ---
+
+TTimer::TTimer(QObject *Owner) : QObject(Owner), FTimer(new QTimer(this)) {
+    connect(FTimer, &QTimer::timeout, this, [this] { Fire(); });
+    Update();
+}
+
+void TTimer::SetEnabled(bool Value) {
+    if (Value == FEnabled)
+        return;
+    FEnabled = Value;
+    Update();
+}
+
+void TTimer::SetInterval(int Value) {
+    if (Value == FInterval)
+        return;
+    FInterval = Value;
+    Update();
+}
+
+bool TTimer::Running() const {
+    return FTimer->isActive();
+}
+
+void TTimer::Update() {
+    FTimer->stop();
+    if (FEnabled && FInterval > 0)
+        FTimer->start(FInterval);
+}
+
+void TTimer::Fire() {
+    if (OnTimer)
+        OnTimer(this);
+}
+
+// --- TMemo ---
+
+TMemo::TMemo(QWidget *Parent) : QWidget(Parent) {}
+
+QString TMemo::Line(int Index) const {
+    return Index >= 0 && Index < FLines.size() ? FLines.at(Index) : QString();
+}
+
+void TMemo::SetLine(int Index, const QString &Text) {
+    if (Index < 0)
+        return;
+    while (FLines.size() <= Index)
+        FLines.append(QString());
+    FLines[Index] = Text;
+}

@@ -1,0 +1,177 @@
+// Thin controls on Qt with the component library's behaviours that the main window relies on:
+// a list box whose click runs only for the user, a check box whose click runs on every change,
+// transparent labels, pictures, panels, buttons, window timers and a line store.
+#pragma once
+
+#include "platform/Input.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QTimer;
+
+using TNotifyEvent = std::function<void(QObject *Sender)>;
+using TMouseMoveEvent = std::function<void(QObject *Sender, TShiftState Shift, int X, int Y)>;
+
+// A list of text items. OnClick runs when the user selects an item with the mouse (also on the
+// item already selected) or moves the selection with the keyboard, never when ItemIndex is set
+// from code.
+class TListBox : public QListWidget {
+public:
+    explicit TListBox(QWidget *Parent = nullptr);
+
+    int Count() const { return count(); }
+    QString Items(int Index) const;
+    void AddItem(const QString &Text);
+    void AddItems(const QStringList &Texts);
+    void Clear();
+
+    // The selected index, -1 for none.
+    int ItemIndex() const;
+    // Selects Index (an index outside the items clears the selection); runs no OnClick.
+    void SetItemIndex(int Index);
+
+    TNotifyEvent OnClick;
+
+protected:
+    void mousePressEvent(QMouseEvent *Event) override;
+
+private:
+    void RowChanged();
+    void Click();
+    int FUpdating = 0;
+    bool FClicked = false;
+};
+
+// A check box. OnClick runs whenever Checked changes, by the user or from code.
+class TCheckBox : public QCheckBox {
+public:
+    explicit TCheckBox(QWidget *Parent = nullptr);
+
+    bool Checked() const { return isChecked(); }
+    void SetChecked(bool Value) { setChecked(Value); }
+    QString Caption() const { return text(); }
+
+    TNotifyEvent OnClick;
+};
+
+// A caption. Transparent by default, so the parent's picture shows through; sized to its text
+// unless AutoSize is turned off.
+class TLabel : public QLabel {
+public:
+    explicit TLabel(QWidget *Parent = nullptr);
+
+    QString Caption() const { return text(); }
+    void SetCaption(const QString &Value);
+    bool AutoSize = true;
+    // An opaque label fills its rectangle with Color.
+    void SetOpaque(const QColor &Color);
+    void SetFontColor(const QColor &Color);
+};
+
+// A push button; OnClick runs on the user's click and on Click().
+class TButton : public QPushButton {
+public:
+    explicit TButton(QWidget *Parent = nullptr);
+
+    QString Caption() const { return text(); }
+    void Click();
+
+    TNotifyEvent OnClick;
+};
+
+// A picture. Stretch scales it to the control; AutoSize sizes the control to it; Transparent
+// draws its bottom-left pixel's colour as see-through (pictures with alpha are see-through
+// anyway). OnClick runs on a left press and release inside; OnMouseMove on every movement.
+class TImage : public QWidget {
+public:
+    explicit TImage(QWidget *Parent = nullptr);
+
+    const QPixmap &Picture() const { return FPicture; }
+    // Loads a picture (a resource path such as ":/moon/moon01.png"); false when it cannot.
+    bool LoadPicture(const QString &Path);
+    void SetPicture(const QPixmap &Picture);
+
+    bool Stretch = false;
+    bool AutoSize = false;
+    void SetTransparent(bool Value);
+    bool Transparent() const { return FTransparent; }
+
+    // The control's own visibility flag (it may be set while the window is hidden).
+    bool Visible() const;
+    void SetVisible(bool Value) { setVisible(Value); }
+    int Left() const { return x(); }
+    int Top() const { return y(); }
+    void SetLeft(int Value) { move(Value, y()); }
+    void SetTop(int Value) { move(x(), Value); }
+
+    TNotifyEvent OnClick;
+    TMouseMoveEvent OnMouseMove;
+
+protected:
+    void paintEvent(QPaintEvent *Event) override;
+    void mousePressEvent(QMouseEvent *Event) override;
+    void mouseReleaseEvent(QMouseEvent *Event) override;
+    void mouseMoveEvent(QMouseEvent *Event) override;
+
+private:
+    void PreparePicture();
+    QPixmap FSource;
+    QPixmap FPicture;
+    bool FTransparent = false;
+    bool FPressed = false;
+};
+
+// A plain rectangle in one colour that holds other controls; no bevel.
+class TPanel : public QWidget {
+public:
+    explicit TPanel(QWidget *Parent = nullptr);
+    void SetColor(const QColor &Color);
+};
+
+// A window timer. Enabling a running timer does not restart it; changing the interval of a
+// running timer restarts its count; an interval of 0 never fires. Fire() runs OnTimer at once.
+class TTimer : public QObject {
+public:
+    explicit TTimer(QObject *Owner = nullptr);
+
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool Value);
+    int Interval() const { return FInterval; }
+    void SetInterval(int Value);
+    // Whether the underlying timer counts now (enabled, with an interval).
+    bool Running() const;
+
+    void Fire();
+
+    TNotifyEvent OnTimer;
+
+private:
+    void Update();
+    QTimer *FTimer;
+    bool FEnabled = true;
+    int FInterval = 1000;
+};
+
+// An invisible multi-line text control used as a store of text lines.
+class TMemo : public QWidget {
+public:
+    explicit TMemo(QWidget *Parent = nullptr);
+
+    const QStringList &Lines() const { return FLines; }
+    void SetLines(const QStringList &Lines) { FLines = Lines; }
+    int Count() const { return static_cast<int>(FLines.size()); }
+    // Line Index (from 0); empty when it does not exist.
+    QString Line(int Index) const;
+    // Replaces line Index, adding empty lines before it when needed.
+    void SetLine(int Index, const QString &Text);
+
+private:
+    QStringList FLines;
+};
