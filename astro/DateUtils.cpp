@@ -11,7 +11,8 @@ constexpr long DateDelta = 693594;
 
 // Day number of a proleptic Gregorian date, counted from 0001-01-01 = 1.
 long CivilDayNumber(int Year, int Month, int Day) {
-    static constexpr int CumulativeDays[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    static constexpr int CumulativeDays[12] = {0,   31,  59,  90,  120, 151,
+                                               181, 212, 243, 273, 304, 334};
     long Days = CumulativeDays[Month - 1] + Day;
     if (Month > 2 && IsLeapYear(Year))
         ++Days;
@@ -21,7 +22,9 @@ long CivilDayNumber(int Year, int Month, int Day) {
 
 } // namespace
 
-bool IsLeapYear(int Year) { return Year % 4 == 0 && (Year % 100 != 0 || Year % 400 == 0); }
+bool IsLeapYear(int Year) {
+    return Year % 4 == 0 && (Year % 100 != 0 || Year % 400 == 0);
+}
 
 int DaysInAMonth(int Year, int Month) {
     static constexpr int Lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -48,7 +51,7 @@ TDateTime EncodeDate(int Year, int Month, int Day) {
 bool TryDecodeDate(TDateTime D, int &Year, int &Month, int &Day) {
     if (!std::isfinite(D))
         return false;
-    const double Whole = std::trunc(D) + DateDelta; // civil day number, 1 = 0001-01-01
+    const double Whole = std::floor(D) + DateDelta; // civil day number, 1 = 0001-01-01
     if (Whole < 1 || Whole > 3652059)               // 9999-12-31
         return false;
     // Civil-from-days (H. Hinnant), on days since 0000-03-01.
@@ -70,10 +73,14 @@ void DecodeDate(TDateTime D, int &Year, int &Month, int &Day) {
 }
 
 int DayOfWeek(TDateTime D) {
-    const long Whole = static_cast<long>(std::trunc(D)) + DateDelta;
+    const long Whole = static_cast<long>(std::floor(D)) + DateDelta;
     return static_cast<int>(((Whole % 7) + 7) % 7) + 1;
 }
 
-double DateOf(TDateTime D) { return std::trunc(D); }
+double DateOf(TDateTime D) {
+    return std::trunc(D);
+}
 
-double TimeOf(TDateTime D) { return D - std::trunc(D); }
+double TimeOf(TDateTime D) {
+    return D - std::trunc(D);
+}
