@@ -1,0 +1,153 @@
+#include "CalendarFixture.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double Minute = 1.0 / 1440;
+
+TEST_F(CalendarFixture, EventTimesAreUniversalTimePlusTheZone) {
+    Select(2000, 6, 21);
+    Cal->SetLatitude(52.5f);
+    Cal->SetLongitude(-13.4f);
+    const long double Lon = Cal->Longitude(), Lat = Cal->Latitude();
+    const TDateTime When = Cal->SelectedDate();
+    const TDateTime UT[6] = {MoonRiseUT(Lon, Lat, When),    MoonSetUT(Lon, Lat, When),
+                             MoonTransitUT(Lon, Lat, When), SunRiseUT(Lon, Lat, When),
+                             SunSetUT(Lon, Lat, When),      SunTransitUT(Lon, Lat, When)};
+    auto Values = [this] {
+        return std::vector<TDateTime>{Cal->MoonRise(), Cal->MoonSet(), Cal->MoonTransit(),
+                                      Cal->SunRise(),  Cal->SunSet(),  Cal->SunTransit()};
+    };
+    for (double Zone : {0.0, 2.0, 0.5, -5.0}) {
+        SCOPED_TRACE(Zone);
+        Cal->UpdateCalendar(Zone);
+        const std::vector<TDateTime> Got = Values();
+        for (int I = 0; I < 6; ++I) {
+            ASSERT_FALSE(IsNoEvent(UT[I])) << I;
+            EXPECT_NEAR(Got[I], UT[I] + Zone / 24, 1e-9) << I;
+        }
+    }
+    // The figures of the place: sunrise about 04:43 and sunset about 21:33 summer time, and the
+    // moonrise after midnight, on 22 June.
+    Cal->UpdateCalendar(2);
+    EXPECT_NEAR(Cal->SunRise(), EncodeDate(2000, 6, 21) + 4.0 / 24 + 43 * Minute, 3 * Minute);
+    EXPECT_NEAR(Cal->SunSet(), EncodeDate(2000, 6, 21) + 21.0 / 24 + 33 * Minute, 3 * Minute);
+    EXPECT_NEAR(Cal->MoonRise(), EncodeDate(2000, 6, 22) + 0.5 / 24, 10 * Minute);
+    EXPECT_NEAR(Cal->MoonDistanceKm(), MoonDistance(When), 1e-6L);
+    EXPECT_NEAR(Cal->SunDistanceKm(), SunDistance(When) * 149597869.0L, 1e-3L);
+    EXPECT_GT(Cal->SunDistanceKm(), 1.51e8L); // near aphelion
+}
+
+TEST_F(CalendarFixture, NoEventStaysNoEventWithAnyZone) {
+    Select(2000, 6, 21);
+    Cal->SetLatitude(80); // the midnight sun
+    for (double Zone : {0.0, 2.0, 0.5}) {
+        Cal->UpdateCalendar(Zone);
+        EXPECT_TRUE(IsNoEvent(Cal->SunRise())) << Zone;
+        EXPECT_TRUE(IsNoEvent(Cal->SunSet())) << Zone;
+        EXPECT_FALSE(IsNoEvent(Cal->SunTransit())) << Zone;
+    }
+}
+
+TEST_F(CalendarFixture, PlaceSettersRecomputeOnlyOnANewValue) {
+    Select(2000, 6, 21);
+    Cal->UpdateCalendar(2);
+    const TDateTime Local = Cal->SunRise();
+    Cal->SetLatitude(Cal->Latitude());
+    Cal->SetLongitude(Cal->Longitude());
+    EXPECT_EQ(Cal->SunRise(), Local);
+    // Any change recomputes with time zone 0.
+    Cal->SetLatitude(std::nextafter(Cal->Latitude(), 90.0f));
+    EXPECT_NEAR(Cal->SunRise(), Local - 2.0 / 24, Minute);
+}
+
+TEST_F(CalendarFixture, WithoutAstroDataTheValuesStay) {
+    Select(2000, 6, 21);
+    const TDateTime Rise = Cal->SunRise(), MoonRise = Cal->MoonRise();
+    Cal->SetCalendarOptions(Cal->CalendarOptions().Without(coCalcAstroData));
+    Select(2000, 12, 21);
+    Cal->UpdateCalendar(2);
+    EXPECT_EQ(Cal->SunRise(), Rise);
+    EXPECT_EQ(Cal->MoonRise(), MoonRise);
+    EXPECT_EQ(Cal->Season(), 0); // still recomputed
+}
+
+struct TClassCase {
+    int Y, M, D;
+    int PhaseClass;
+};
+
+TEST_F(CalendarFixture, PhaseClassFromTheDailyMinimaOfTheIlluminatedFraction) {
+    // New moon on 6 January 2000 at 18:14 UT, full moon on 21 January at 04:40 UT.
+    const TClassCase Cases[] = {
+        {2000, 1, 4, 3},  {2000, 1, 5, 3},  {2000, 1, 6, 0},  {2000, 1, 7, 1},  {2000, 1, 8, 1},
+        {2000, 1, 19, 1}, {2000, 1, 20, 1}, {2000, 1, 21, 2}, {2000, 1, 22, 3},
+    };
+    for (const TClassCase &C : Cases) {
+        Select(C.Y, C.M, C.D);
+        EXPECT_EQ(Cal->PhaseClass(), C.PhaseClass) << C.Y << '-' << C.M << '-' << C.D;
+    }
+}
+
+struct TSeasonCase {
+    int Y, M, D;
+    int Season;
+};
+
+TEST_F(CalendarFixture, SeasonsBeginOnTheDayOfTheEquinoxOrSolstice) {
+    // 2000: March equinox 20 March 07:35 UT, June solstice 21 June 01:48, September equinox
+    // 22 September 17:28, December solstice 21 December 13:37.
+    const TSeasonCase Cases[] = {
+        {2000, 1, 5, 0},  {2000, 3, 19, 0}, {2000, 3, 20, 1},  {2000, 6, 20, 1},  {2000, 6, 21, 2},
+        {2000, 9, 21, 2}, {2000, 9, 22, 3}, {2000, 12, 20, 3}, {2000, 12, 21, 0}, {2000, 12, 31, 0},
+    };
+    for (const TSeasonCase &C : Cases) {
+        Select(C.Y, C.M, C.D);
+        EXPECT_EQ(Cal->Season(), C.Season) << C.Y << '-' << C.M << '-' << C.D;
+    }
+    EXPECT_EQ(Cal->SpringStart(), static_cast<int32_t>(EncodeDate(2000, 3, 20)));
+    EXPECT_EQ(Cal->SummerStart(), static_cast<int32_t>(EncodeDate(2000, 6, 21)));
+    EXPECT_EQ(Cal->AutumnStart(), static_cast<int32_t>(EncodeDate(2000, 9, 22)));
+    EXPECT_EQ(Cal->WinterStart(), static_cast<int32_t>(EncodeDate(2000, 12, 21)));
+}
+
+TEST_F(CalendarFixture, SeasonDaysFollowTheYearStep) {
+    Select(2001, 7, 1);
+    EXPECT_EQ(Cal->SummerStart(), static_cast<int32_t>(EncodeDate(2001, 6, 21)));
+    Cal->SetYear(2003); // June solstice 2003: 21 June 19:10 UT
+    EXPECT_EQ(Cal->SummerStart(), static_cast<int32_t>(EncodeDate(2003, 6, 21)));
+    Cal->UpdateCalendar(0);
+    EXPECT_EQ(Cal->Season(), 2);
+    // A month step keeps them.
+    Cal->SetMonth(3);
+    EXPECT_EQ(Cal->SummerStart(), static_cast<int32_t>(EncodeDate(2003, 6, 21)));
+}
+
+TEST_F(CalendarFixture, ZodiacPeriodsByDayOfTheYear) {
+    // First day of the year of each period 0..10; period 11 from day 355 to day 20.
+    const int Starts[11] = {21, 50, 80, 112, 142, 173, 204, 236, 267, 297, 327};
+    for (int Year : {2001, 2000}) {
+        const TDateTime Jan1 = EncodeDate(Year, 1, 1);
+        for (int Sign = 0; Sign < 11; ++Sign) {
+            SCOPED_TRACE(testing::Message() << Year << " period " << Sign);
+            int Y = 0, M = 0, D = 0;
+            DecodeDate(Jan1 + Starts[Sign] - 1, Y, M, D);
+            Select(Y, M, D);
+            EXPECT_EQ(Cal->ZodiacSign(), Sign);
+            DecodeDate(Jan1 + Starts[Sign] - 2, Y, M, D);
+            Select(Y, M, D);
+            EXPECT_EQ(Cal->ZodiacSign(), Sign == 0 ? 11 : Sign - 1);
+        }
+    }
+    const TClassCase Named[] = {
+        {2001, 1, 21, 0},   {2001, 1, 20, 11},  {2001, 12, 21, 11}, {2001, 12, 20, 10},
+        {2000, 12, 19, 10}, {2000, 12, 20, 11}, {2000, 1, 1, 11},
+    };
+    for (const TClassCase &C : Named) {
+        Select(C.Y, C.M, C.D);
+        EXPECT_EQ(Cal->ZodiacSign(), C.PhaseClass) << C.Y << '-' << C.M << '-' << C.D;
+    }
+}
+
+} // namespace
