@@ -18,6 +18,7 @@ import sys
 import numpy as np
 from PIL import Image, ImageDraw, ImageFont
 
+sys.dont_write_bytecode = True     # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from moonrender import Disc, GAMMA, grey_to_rgb, grey_to_rgba, load_map, sample  # noqa: E402
 
