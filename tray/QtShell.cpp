@@ -13,7 +13,7 @@
 #include <utility>
 
 namespace {
-// How often the shell looks whether the notification area has gone or come back.
+// How often the shell looks for a notification area while icons wait for one.
 constexpr int TrayWatchInterval = 1000;
 
 class TQtShell : public TShellNotify {
@@ -37,13 +37,11 @@ private:
     static void Post(const TEntry &Entry, std::initializer_list<uint32_t> MouseMessages);
     void Activated(const TKey &Key, QSystemTrayIcon::ActivationReason Reason);
     void WatchTray();
-    void ShowAll();
 
     // Parent of the tray icons and the watch timer; it lives and dies with the application, so
     // nothing Qt owns outlives it.
     QPointer<QObject> FHost;
     QPointer<QTimer> FWatch;
-    bool FTrayAvailable = false;
     std::map<TKey, TEntry> FEntries;
 };
 
@@ -82,8 +80,6 @@ bool TQtShell::Add(const TNotifyIconData &Data) {
         FWatch = new QTimer(FHost);
         FWatch->setInterval(TrayWatchInterval);
         QObject::connect(FWatch, &QTimer::timeout, FHost, [this] { WatchTray(); });
-        FWatch->start();
-        FTrayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
     }
     auto *Icon = new QSystemTrayIcon(FHost);
     FEntries[Key] = TEntry{Icon, Window, Data.uCallbackMessage, Data.uID};
@@ -92,8 +88,10 @@ bool TQtShell::Add(const TNotifyIconData &Data) {
         Icon, &QSystemTrayIcon::activated, FHost,
         [this, Key](QSystemTrayIcon::ActivationReason Reason) { Activated(Key, Reason); });
     // Without a notification area the icon waits, hidden, until one appears.
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        FWatch->start();
         return false;
+    }
     Icon->show();
     return true;
 }
@@ -167,22 +165,22 @@ void TQtShell::Activated(const TKey &Key, QSystemTrayIcon::ActivationReason Reas
     }
 }
 
-// When the notification area comes back (its host restarted, or it was not there when the
-// icons were added), the icons are shown in it again.
+// Icons added while there was no notification area wait hidden; once one appears they are shown.
+// Icons already shown come back by themselves when the notification area restarts: Qt embeds
+// them again.
 void TQtShell::WatchTray() {
     const bool Available = QSystemTrayIcon::isSystemTrayAvailable();
-    const bool CameBack = Available && !FTrayAvailable;
-    FTrayAvailable = Available;
-    if (CameBack)
-        ShowAll();
-}
-
-void TQtShell::ShowAll() {
-    for (auto &[Key, Entry] : FEntries)
-        if (Entry.Icon) {
-            Entry.Icon->hide();
+    bool Waiting = false;
+    for (auto &[Key, Entry] : FEntries) {
+        if (!Entry.Icon || Entry.Icon->isVisible())
+            continue;
+        if (Available)
             Entry.Icon->show();
-        }
+        else
+            Waiting = true;
+    }
+    if (!Waiting)
+        FWatch->stop();
 }
 
 TQtShell &TheQtShell() {
