@@ -67,6 +67,9 @@ TDateTime JDToDateTime(long double JD);
 // Positions
 long double SiderealTime(TDateTime When);
 void ApparentEquatorial(TAstroPosition &P, TDateTime When);
+// Nutation in longitude and in obliquity and the true obliquity of the ecliptic, degrees.
+void Nutation(TDateTime When, long double &DeltaPsi, long double &DeltaEpsilon,
+              long double &Epsilon);
 void SunPosition(TAstroPosition &P, TDateTime When);
 void MoonPosition(TAstroPosition &P, TDateTime When);
 void MoonTopocentric(TAstroPosition &P, long double Height, long double Longitude,

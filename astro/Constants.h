@@ -1,0 +1,21 @@
+// Constants shared by the astronomy sources (extended precision, as the formulas write them).
+#pragma once
+
+namespace astro {
+
+inline constexpr long double Pi = 3.14159265358979323851L;
+inline constexpr long double OneOverPi = 0.318309886183790671538L;
+inline constexpr long double OneOver180 = 0.00555555555555555555540L;
+inline constexpr long double OneOver360 = 0.00277777777777777777770L;
+inline constexpr long double J2000 = 2451545.0L;
+// Julian centuries per day, 1 / 36525.
+inline constexpr long double JulianCentury = 0.0000273785078713210130L;
+// Astronomical units per km, 1 / 149597869.
+inline constexpr long double AUPerKm = 6.68458719823074485e-9L;
+
+// Julian centuries from J2000.0 of a Julian Day.
+inline long double Centuries(long double JD) {
+    return (JD - J2000) * JulianCentury;
+}
+
+} // namespace astro

@@ -1,0 +1,180 @@
+// Angles in degrees, Julian Day, universal and local time, and the time-zone query.
+#include "astro/TimeFunc.h"
+
+#include "astro/Constants.h"
+#include "astro/MyMath.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+#include <limits>
+
+using astro::OneOver180;
+using astro::OneOverPi;
+using astro::Pi;
+
+// X / 360 rounded to the nearest integer with ties to even (the default rounding mode), then
+// X - 360 K in 32-bit integer arithmetic, then into [0, 360).
+long double NormalizeAngle(long double X) {
+    const long double Turns = std::nearbyint(X / 360);
+    // 360 K has to fit a signed 32-bit integer; beyond that (and for infinities and NaN) the
+    // reduction goes through fmod so that it neither overflows nor loops.
+    if (!(std::fabs(Turns) <= INT32_MAX / 360)) {
+        if (!std::isfinite(X))
+            return std::numeric_limits<long double>::quiet_NaN();
+        long double Y = std::fmod(X, 360.0L);
+        if (Y < 0)
+            Y += 360;
+        return Y;
+    }
+    const int32_t K = static_cast<int32_t>(Turns);
+    long double Y = X - static_cast<long double>(360 * K);
+    while (Y < 0)
+        Y += 360;
+    return Y;
+}
+
+long double SinDeg(long double X) {
+    return std::sin(NormalizeAngle(X) * Pi * OneOver180);
+}
+long double CosDeg(long double X) {
+    return std::cos(NormalizeAngle(X) * Pi * OneOver180);
+}
+long double TanDeg(long double X) {
+    return Tan(NormalizeAngle(X) * Pi * OneOver180);
+}
+long double ArcTan2Deg(long double Y, long double X) {
+    return ArcTan2(Y, X) * 180 * OneOverPi;
+}
+long double ArcSinDeg(long double X) {
+    return ArcSin(X) * 180 * OneOverPi;
+}
+long double ArcCosDeg(long double X) {
+    return ArcCos(X) * 180 * OneOverPi;
+}
+long double ArcTanDeg(long double X) {
+    return std::atan(X) * 180 * OneOverPi;
+}
+
+namespace {
+
+// Offset of a local time from UT in seconds (east positive), and whether summer time is in force.
+struct TLocalOffset {
+    long Seconds = 0;
+    bool Daylight = false;
+};
+
+bool LocalOffsetAt(std::time_t When, TLocalOffset &Offset) {
+    std::tm Local{};
+    if (!localtime_r(&When, &Local))
+        return false;
+    Offset.Seconds = Local.tm_gmtoff;
+    Offset.Daylight = Local.tm_isdst > 0;
+    return true;
+}
+
+// Noon of the 15th of a month of the given year, local time.
+bool LocalOffsetInMonth(int TmYear, int TmMonth, TLocalOffset &Offset) {
+    std::tm Probe{};
+    Probe.tm_year = TmYear;
+    Probe.tm_mon = TmMonth;
+    Probe.tm_mday = 15;
+    Probe.tm_hour = 12;
+    Probe.tm_isdst = -1;
+    const std::time_t When = std::mktime(&Probe);
+    return When != static_cast<std::time_t>(-1) && LocalOffsetAt(When, Offset);
+}
+
+// Whole minutes west of Greenwich of an offset in seconds east.
+int32_t MinutesWest(long Seconds) {
+    return static_cast<int32_t>(-Seconds / 60);
+}
+
+// The C library's view of the local zone (TZ), in the form of the Windows query: Bias is the
+// standard time's bias, DaylightBias what summer time adds to it. Mid-January and mid-July of
+// the current year give the offset of the season that is not in force now.
+uint32_t SystemTimeZoneQuery(TTimeZoneInformation &Info) {
+    Info = TTimeZoneInformation{};
+    tzset(); // follow changes of TZ
+    const std::time_t NowTime = std::time(nullptr);
+    std::tm Today{};
+    if (!localtime_r(&NowTime, &Today))
+        return TIME_ZONE_ID_INVALID;
+    const TLocalOffset Now{Today.tm_gmtoff, Today.tm_isdst > 0};
+
+    long Standard = Now.Seconds;
+    long Daylight = Now.Seconds;
+    bool HasDaylight = Now.Daylight;
+    for (int Month : {0, 6}) {
+        TLocalOffset Sample;
+        if (!LocalOffsetInMonth(Today.tm_year, Month, Sample))
+            continue;
+        if (Now.Daylight && !Sample.Daylight)
+            Standard = Sample.Seconds;
+        else if (!Now.Daylight && Sample.Daylight) {
+            HasDaylight = true;
+            Daylight = Sample.Seconds;
+        }
+    }
+    Info.Bias = MinutesWest(Standard);
+    Info.StandardBias = 0;
+    Info.DaylightBias = HasDaylight ? MinutesWest(Daylight) - Info.Bias : 0;
+    if (Now.Daylight)
+        return TIME_ZONE_ID_DAYLIGHT;
+    return HasDaylight ? TIME_ZONE_ID_STANDARD : TIME_ZONE_ID_UNKNOWN;
+}
+
+std::atomic<TTimeZoneQuery> TimeZoneQuery{nullptr};
+
+} // namespace
+
+uint32_t GetTimeZoneInformation(TTimeZoneInformation &Info) {
+    const TTimeZoneQuery Query = TimeZoneQuery.load();
+    return Query ? Query(Info) : SystemTimeZoneQuery(Info);
+}
+
+void SetTimeZoneQuery(TTimeZoneQuery Query) {
+    TimeZoneQuery.store(Query);
+}
+
+int32_t GetTimeZoneBias() {
+    TTimeZoneInformation Info;
+    switch (GetTimeZoneInformation(Info)) {
+    case TIME_ZONE_ID_STANDARD:
+        return Info.Bias + Info.StandardBias;
+    case TIME_ZONE_ID_DAYLIGHT:
+        return Info.Bias + Info.DaylightBias;
+    case TIME_ZONE_ID_UNKNOWN: // no daylight-saving transitions
+        return Info.Bias + Info.StandardBias;
+    default: // the query failed
+        return 0;
+    }
+}
+
+// UT = local time + bias, with the bias in force now.
+TDateTime UTToLocalTime(TDateTime UT) {
+    return static_cast<double>(UT - GetTimeZoneBias() * (1.0L / 1440));
+}
+
+namespace {
+
+// EncodeDate(1582, 10, 15), 00:00 of the first day of the Gregorian calendar.
+constexpr TDateTime GregorianStart = -115858;
+// 2451544.5 - EncodeDate(2000, 1, 1): the Julian Day of 1899-12-30 00:00.
+constexpr long double JulianDayOffset = 2451544.5L - 36526;
+
+} // namespace
+
+// Julian Day (Meeus ch. 7) as a plain offset from TDateTime, defined from 1582-10-15 on.
+long double DateTimeToJD(TDateTime D) {
+    if (D >= GregorianStart)
+        return D + JulianDayOffset;
+    return 0;
+}
+
+TDateTime JDToDateTime(long double JD) {
+    if (JD >= GregorianStart + JulianDayOffset)
+        return static_cast<double>(JD - JulianDayOffset);
+    return 0;
+}
