@@ -472,7 +472,7 @@ def main(argv=None):
     background = make_background(mp)
     sun = make_sun()
     marker = make_marker()
-    words = {name: make_vertical_word(*size) for name, size in WORDS.items()}
+    words = {name: make_vertical_word(word, w, h) for name, (word, w, h) in WORDS.items()}
 
     files = {}
     for n in range(1, 29):
