@@ -127,6 +127,7 @@ TEST_F(CalendarFixture, SeasonDaysFollowTheYearStep) {
 TEST_F(CalendarFixture, ZodiacPeriodsByDayOfTheYear) {
     // First day of the year of each period 0..10; period 11 from day 355 to day 20.
     const int Starts[11] = {21, 50, 80, 112, 142, 173, 204, 236, 267, 297, 327};
+    Cal->SetCalendarOptions(Cal->CalendarOptions().Without(coCalcAstroData));
     for (int Year : {2001, 2000}) {
         const TDateTime Jan1 = EncodeDate(Year, 1, 1);
         for (int Sign = 0; Sign < 11; ++Sign) {

@@ -184,6 +184,12 @@ TEST_F(CalendarDraw, ButtonStylePressesTheSelectedDay) {
     Cal->SetMark(12, true);
     EXPECT_EQ(CountNear(Render(), DayRect(12), Resolve(clAqua)), 0);
     EXPECT_EQ(CountNear(Render(), DayRect(15), Resolve(clBlue)), 0);
+    // Today is bold on its button.
+    const QImage Today = Render();
+    Clock += 1;
+    const TRect T = DayRect(15);
+    const QColor Face = Today.pixelColor(T.Left + 3, T.Top + 3);
+    EXPECT_GT(Ink(Today, T, Face), Ink(Render(), T, Face));
     Cal->SetDrawStyle(cdsColorGrid);
     EXPECT_TRUE(Cal->DefaultDrawing());
 }

@@ -246,11 +246,11 @@ TEST_F(CalendarInput, MonthStepBeyondTheSeasonRangeIsSwallowed) {
     QTest::keyClick(Cal.get(), Qt::Key_Right);
     const TYmd D1{3000, 12, 1}, N{3001, 1, 1};
     EXPECT_EQ(Events, (TEvents{{"Before", {3000, 12, 31}},
-                              {"Change", D1},
-                              {"Before", D1},
-                              {"Before", D1},
-                              {"Change", N},
-                              {"Month", N}}));
+                               {"Change", D1},
+                               {"Before", D1},
+                               {"Before", D1},
+                               {"Change", N},
+                               {"Month", N}}));
     EXPECT_EQ(Date(), N);
     EXPECT_TRUE(Messages.isEmpty());
 }
