@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,10 @@ struct MessageCase {
     std::vector<uint32_t> Messages;
     QStringList Events;
 };
+
+void PrintTo(const MessageCase &C, std::ostream *Out) {
+    *Out << C.Name;
+}
 
 class MessageSequenceTest : public MessageTableTest,
                             public testing::WithParamInterface<MessageCase> {};
@@ -192,6 +197,10 @@ struct ShiftCase {
     std::vector<int> Keys;
     QString Shift;
 };
+
+void PrintTo(const ShiftCase &C, std::ostream *Out) {
+    *Out << '"' << C.Shift.toStdString() << '"';
+}
 
 class ShiftStateTest : public MessageTableTest, public testing::WithParamInterface<ShiftCase> {};
 

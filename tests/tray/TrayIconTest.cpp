@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -77,6 +78,10 @@ struct TipCase {
     bool ShowHint;
     int TipLength;
 };
+
+void PrintTo(const TipCase &C, std::ostream *Out) {
+    *Out << C.HintLength << " characters, ShowHint " << C.ShowHint;
+}
 
 class TipTest : public TrayFixture, public testing::WithParamInterface<TipCase> {};
 
