@@ -1,4 +1,5 @@
-// Constants shared by the astronomy sources (extended precision, as the formulas write them).
+// Constants and helpers shared by the astronomy sources (extended precision, as the formulas
+// write them).
 #pragma once
 
 namespace astro {
@@ -17,5 +18,8 @@ inline constexpr long double AUPerKm = 6.68458719823074485e-9L;
 inline long double Centuries(long double JD) {
     return (JD - J2000) * JulianCentury;
 }
+
+// SinDeg(X) and CosDeg(X) with one reduction of X: bit for bit the values of the two calls.
+void SinCosDeg(long double X, long double &Sin, long double &Cos);
 
 } // namespace astro

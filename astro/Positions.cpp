@@ -11,6 +11,7 @@
 using astro::AUPerKm;
 using astro::Centuries;
 using astro::OneOverPi;
+using astro::SinCosDeg;
 
 // Mean sidereal time at Greenwich, degrees (12.4); no nutation.
 long double SiderealTime(TDateTime When) {
@@ -44,8 +45,10 @@ void NutationSums(long double T, long double &SumPsi, long double &SumEps) {
     for (const TNutationTerm &Term : NutationTerms) {
         const long double Argument =
             Term.D * D + Term.M * M + Term.Mprime * Mprime + Term.F * F + Term.Omega * Omega;
-        SumPsi += SinDeg(Argument) * (Term.PsiSin + Term.PsiSinT * T * 0.1L);
-        SumEps += CosDeg(Argument) * (Term.EpsCos + Term.EpsCosT * T * 0.1L);
+        long double Sin = 0, Cos = 0;
+        SinCosDeg(Argument, Sin, Cos);
+        SumPsi += Sin * (Term.PsiSin + Term.PsiSinT * T * 0.1L);
+        SumEps += Cos * (Term.EpsCos + Term.EpsCosT * T * 0.1L);
     }
 }
 
@@ -75,11 +78,14 @@ void ApparentEquatorial(TAstroPosition &P, TDateTime When) {
     P.EclLongitude = NormalizeAngle(P.EclLongitude + DeltaPsi);
     const long double Lambda = P.EclLongitude;
     const long double Beta = P.EclLatitude;
+    long double SinLambda = 0, CosLambda = 0, SinBeta = 0, CosBeta = 0, SinEps = 0, CosEps = 0;
+    SinCosDeg(Lambda, SinLambda, CosLambda);
+    SinCosDeg(Beta, SinBeta, CosBeta);
+    SinCosDeg(Epsilon, SinEps, CosEps);
+    const long double TanBeta = SinBeta / CosBeta; // TanDeg(Beta)
     // Ecliptic to equatorial (13.3, 13.4).
-    P.RightAscension = ArcTan2Deg(SinDeg(Lambda) * CosDeg(Epsilon) - TanDeg(Beta) * SinDeg(Epsilon),
-                                  CosDeg(Lambda));
-    P.Declination =
-        ArcSinDeg(SinDeg(Beta) * CosDeg(Epsilon) + CosDeg(Beta) * SinDeg(Epsilon) * SinDeg(Lambda));
+    P.RightAscension = ArcTan2Deg(SinLambda * CosEps - TanBeta * SinEps, CosLambda);
+    P.Declination = ArcSinDeg(SinBeta * CosEps + CosBeta * SinEps * SinLambda);
 }
 
 // The Sun's apparent place, low accuracy (ch. 25).
@@ -130,8 +136,10 @@ void MoonPosition(TAstroPosition &P, TDateTime When) {
     long double SumL = 0, SumR = 0, SumB = 0;
     for (const TMoonLonDistTerm &Term : MoonLonDistTerms) {
         const long double Argument = Term.D * D + Term.M * M + Term.Mprime * Mprime + Term.F * F;
-        long double TermR = CosDeg(Argument) * Term.DistCos;
-        long double TermL = SinDeg(Argument) * Term.LonSin;
+        long double Sin = 0, Cos = 0;
+        SinCosDeg(Argument, Sin, Cos);
+        long double TermR = Cos * Term.DistCos;
+        long double TermL = Sin * Term.LonSin;
         if (Term.M == 1 || Term.M == -1) {
             TermR *= E;
             TermL *= E;

@@ -44,6 +44,17 @@ long double CosDeg(long double X) {
 long double TanDeg(long double X) {
     return Tan(NormalizeAngle(X) * Pi * OneOver180);
 }
+
+void astro::SinCosDeg(long double X, long double &Sin, long double &Cos) {
+    const long double Radians = NormalizeAngle(X) * Pi * OneOver180;
+#if defined(__GLIBC__)
+    // glibc's sincosl reduces once and runs the same kernels as sinl and cosl.
+    sincosl(Radians, &Sin, &Cos);
+#else
+    Sin = std::sin(Radians);
+    Cos = std::cos(Radians);
+#endif
+}
 long double ArcTan2Deg(long double Y, long double X) {
     return ArcTan2(Y, X) * 180 * OneOverPi;
 }
