@@ -3,11 +3,11 @@
 #include "astro/TimeFunc.h"
 
 #include <benchmark/benchmark.h>
-#include <libnova/julian_day.h>
+#if defined(LUNARO_HAVE_LIBNOVA)
 #include <libnova/lunar.h>
 #include <libnova/solar.h>
+#endif
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -107,6 +107,21 @@ void BM_YearOfEvents_Lunaro(benchmark::State &State) {
 }
 BENCHMARK(BM_YearOfEvents_Lunaro)->Unit(benchmark::kMillisecond);
 
+// Console output as usual, keeping the time per iteration of each benchmark for the summary.
+class TRecordingReporter : public benchmark::ConsoleReporter {
+public:
+    TRecordingReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Color : OO_None) {}
+    void ReportRuns(const std::vector<Run> &Runs) override {
+        for (const Run &R : Runs)
+            Nanoseconds[R.benchmark_name()] =
+                R.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
+                benchmark::GetTimeUnitMultiplier(R.time_unit);
+        ConsoleReporter::ReportRuns(Runs);
+    }
+    std::map<std::string, double> Nanoseconds;
+};
+
+#if defined(LUNARO_HAVE_LIBNOVA)
 void BM_YearOfEvents_Libnova(benchmark::State &State) {
     ln_lnlat_posn Observer{static_cast<double>(-Longitude), static_cast<double>(Latitude)};
     const double FirstJD = static_cast<double>(DateTimeToJD(FirstDay));
@@ -121,20 +136,6 @@ void BM_YearOfEvents_Libnova(benchmark::State &State) {
     }
 }
 BENCHMARK(BM_YearOfEvents_Libnova)->Unit(benchmark::kMillisecond);
-
-// Console output as usual, keeping the time per iteration of each benchmark for the summary.
-class TRecordingReporter : public benchmark::ConsoleReporter {
-public:
-    TRecordingReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Color : OO_None) {}
-    void ReportRuns(const std::vector<Run> &Runs) override {
-        for (const Run &R : Runs)
-            Nanoseconds[R.benchmark_name()] =
-                R.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
-                benchmark::GetTimeUnitMultiplier(R.time_unit);
-        ConsoleReporter::ReportRuns(Runs);
-    }
-    std::map<std::string, double> Nanoseconds;
-};
 
 // How far apart the two libraries' answers lie over the year: the mean absolute difference, in
 // minutes, of the events that both find within an hour of each other.
@@ -183,6 +184,8 @@ void PrintAgreement() {
                 Count[1] ? Sum[1] / Count[1] : 0.0);
 }
 
+#endif // LUNARO_HAVE_LIBNOVA
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -192,6 +195,7 @@ int main(int argc, char **argv) {
     TRecordingReporter Reporter;
     benchmark::RunSpecifiedBenchmarks(&Reporter);
     benchmark::Shutdown();
+#if defined(LUNARO_HAVE_LIBNOVA)
     const auto Ours = Reporter.Nanoseconds.find("BM_YearOfEvents_Lunaro");
     const auto Theirs = Reporter.Nanoseconds.find("BM_YearOfEvents_Libnova");
     if (Ours != Reporter.Nanoseconds.end() && Theirs != Reporter.Nanoseconds.end()) {
@@ -200,5 +204,6 @@ int main(int argc, char **argv) {
                     Ours->second * 1e-6, Theirs->second * 1e-6, Ours->second / Theirs->second);
         PrintAgreement();
     }
+#endif
     return 0;
 }
