@@ -68,14 +68,16 @@ void TForm1::LoadPreferences(QObject *) {
 }
 
 void TForm1::ButtonSparaClick(QObject *) {
-    // Written beside the old file and renamed over it, so a failed save leaves it whole.
+    // Written beside the old file and renamed over it, so that a failed save leaves it whole.
+    // Unbuffered, so that a failed write is seen here: a write error that surfaced only while
+    // the save file flushed its buffer on commit would not stop the rename.
     QSaveFile File(QString::fromLatin1(PreferenceFileName));
-    bool Ok = File.open(QIODevice::WriteOnly);
+    bool Ok = File.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     if (Ok) {
         const QByteArray Data = JoinPreferenceLines(Memospara->Lines());
-        if (File.write(Data) == Data.size())
+        if (File.write(Data) == Data.size() && File.error() == QFileDevice::NoError) {
             Ok = File.commit();
-        else {
+        } else {
             File.cancelWriting();
             Ok = false;
         }

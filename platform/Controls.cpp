@@ -253,6 +253,7 @@ void TPanel::SetColor(const QColor &Color) {
 // --- TTimer ---
 
 TTimer::TTimer(QObject *Owner) : QObject(Owner), FTimer(new QTimer(this)) {
+    FTimer->setTimerType(Qt::PreciseTimer);
     connect(FTimer, &QTimer::timeout, this, [this] { Fire(); });
     Update();
 }
@@ -273,6 +274,10 @@ void TTimer::SetInterval(int Value) {
 
 bool TTimer::Running() const {
     return FTimer->isActive();
+}
+
+int TTimer::RemainingTime() const {
+    return FTimer->remainingTime();
 }
 
 void TTimer::Update() {

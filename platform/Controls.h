@@ -145,8 +145,10 @@ public:
     void SetEnabled(bool Value);
     int Interval() const { return FInterval; }
     void SetInterval(int Value);
-    // Whether the underlying timer counts now (enabled, with an interval).
+    // Whether the underlying timer counts now (enabled, with an interval), and the milliseconds
+    // left until it fires (-1 when it does not count).
     bool Running() const;
+    int RemainingTime() const;
 
     void Fire();
 

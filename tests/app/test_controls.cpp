@@ -1,0 +1,183 @@
+// The thin controls: which changes run a list's and a check box's click, the timer's start and
+// restart rules, the line store and the picture's visibility flag.
+#include "platform/Controls.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+class ListBoxTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Window.resize(200, 200);
+        List = new TListBox(&Window);
+        List->setGeometry(10, 10, 80, 120);
+        for (int I = 0; I < 20; ++I)
+            List->AddItem(QString::number(I));
+        List->OnClick = [this](QObject *Sender) {
+            ++Clicks;
+            EXPECT_EQ(Sender, List);
+        };
+        Window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+    }
+    void ClickRow(int Row) {
+        QTest::mouseClick(List->viewport(), Qt::LeftButton, {},
+                          List->visualItemRect(List->item(Row)).center());
+    }
+    QWidget Window;
+    TListBox *List = nullptr;
+    int Clicks = 0;
+};
+
+TEST_F(ListBoxTest, SelectingFromCodeRunsNoClick) {
+    EXPECT_EQ(List->ItemIndex(), -1);
+    List->SetItemIndex(3);
+    EXPECT_EQ(List->ItemIndex(), 3);
+    List->SetItemIndex(15); // scrolled into view
+    EXPECT_EQ(List->ItemIndex(), 15);
+    EXPECT_TRUE(List->viewport()->rect().intersects(List->visualItemRect(List->item(15))));
+    List->SetItemIndex(20);
+    EXPECT_EQ(List->ItemIndex(), -1);
+    List->SetItemIndex(-1);
+    EXPECT_EQ(List->ItemIndex(), -1);
+    List->AddItem("20");
+    EXPECT_EQ(Clicks, 0);
+}
+
+TEST_F(ListBoxTest, UserClicksAndKeysRunTheClick) {
+    List->SetItemIndex(0);
+    ClickRow(2);
+    EXPECT_EQ(List->ItemIndex(), 2);
+    EXPECT_EQ(Clicks, 1);
+    ClickRow(2); // the item already selected
+    EXPECT_EQ(Clicks, 2);
+    List->setFocus();
+    QTest::keyClick(List, Qt::Key_Down);
+    EXPECT_EQ(List->ItemIndex(), 3);
+    EXPECT_EQ(Clicks, 3);
+    QTest::keyClick(List, Qt::Key_Home);
+    EXPECT_EQ(List->ItemIndex(), 0);
+    EXPECT_EQ(Clicks, 4);
+    // A click on the empty area below the items is no click.
+    List->Clear();
+    List->AddItem("only");
+    Clicks = 0;
+    QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, QPoint(5, 100));
+    EXPECT_EQ(Clicks, 0);
+}
+
+TEST_F(ListBoxTest, FocusWithoutSelectionRunsNoClick) {
+    QWidget Other(&Window);
+    Other.setFocusPolicy(Qt::StrongFocus);
+    Other.setFocus();
+    List->setFocus();
+    EXPECT_EQ(Clicks, 0);
+    EXPECT_EQ(List->ItemIndex(), -1);
+}
+
+TEST(CheckBox, EveryChangeRunsTheClick) {
+    QWidget Window;
+    TCheckBox Box(&Window);
+    Box.setText("box");
+    Box.resize(100, 20);
+    int Clicks = 0;
+    Box.OnClick = [&](QObject *Sender) {
+        ++Clicks;
+        EXPECT_EQ(Sender, &Box);
+    };
+    Box.SetChecked(false); // unchanged
+    EXPECT_EQ(Clicks, 0);
+    Box.SetChecked(true);
+    EXPECT_EQ(Clicks, 1);
+    Box.SetChecked(true);
+    EXPECT_EQ(Clicks, 1);
+    Window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+    QTest::mouseClick(&Box, Qt::LeftButton, {}, QPoint(8, 10));
+    EXPECT_FALSE(Box.Checked());
+    EXPECT_EQ(Clicks, 2);
+}
+
+void Spin(int Milliseconds) {
+    QElapsedTimer T;
+    T.start();
+    while (T.elapsed() < Milliseconds) {
+    }
+}
+
+TEST(Timer, EnablingRunsOnAndChangingTheIntervalRestarts) {
+    TTimer Timer;
+    int Ticks = 0;
+    Timer.OnTimer = [&](QObject *Sender) {
+        ++Ticks;
+        EXPECT_EQ(Sender, &Timer);
+    };
+    Timer.SetInterval(10000);
+    ASSERT_TRUE(Timer.Running());
+    Spin(60);
+    Timer.SetEnabled(true); // already running: not restarted
+    EXPECT_LE(Timer.RemainingTime(), 9950);
+    Timer.SetInterval(10000); // the same interval: not restarted
+    EXPECT_LE(Timer.RemainingTime(), 9950);
+    Timer.SetInterval(30000); // a new interval: counted afresh
+    EXPECT_GT(Timer.RemainingTime(), 29900);
+    Timer.SetEnabled(false);
+    EXPECT_FALSE(Timer.Running());
+    Timer.SetInterval(5000); // a stopped timer stays stopped
+    EXPECT_FALSE(Timer.Running());
+    Timer.SetEnabled(true);
+    EXPECT_TRUE(Timer.Running());
+    Timer.SetInterval(0); // never fires
+    EXPECT_FALSE(Timer.Running());
+    EXPECT_TRUE(Timer.Enabled());
+    EXPECT_EQ(Ticks, 0);
+    Timer.Fire();
+    EXPECT_EQ(Ticks, 1);
+}
+
+TEST(Memo, LinesAreNumberedFromZeroAndPadded) {
+    TMemo Memo;
+    Memo.SetLines({"a", "b"});
+    EXPECT_EQ(Memo.Line(1), "b");
+    EXPECT_EQ(Memo.Line(2), "");
+    EXPECT_EQ(Memo.Line(-1), "");
+    Memo.SetLine(4, "e");
+    EXPECT_EQ(Memo.Lines(), (QStringList{"a", "b", "", "", "e"}));
+    EXPECT_EQ(Memo.Count(), 5);
+}
+
+TEST(Image, OwnVisibilityFlagWhileTheWindowIsHidden) {
+    QWidget Window;
+    TImage Image(&Window);
+    EXPECT_TRUE(Image.Visible());
+    Image.SetVisible(false);
+    EXPECT_FALSE(Image.Visible());
+    Image.SetVisible(true);
+    EXPECT_TRUE(Image.Visible());
+    EXPECT_FALSE(Image.isVisible()); // the window itself is not shown
+}
+
+TEST(Image, ClickNeedsPressAndReleaseInside) {
+    QWidget Window;
+    Window.resize(100, 100);
+    TImage Image(&Window);
+    Image.setGeometry(10, 10, 50, 50);
+    int Clicks = 0;
+    QPoint Moved;
+    Image.OnClick = [&](QObject *) { ++Clicks; };
+    Image.OnMouseMove = [&](QObject *, TShiftState, int X, int Y) { Moved = QPoint(X, Y); };
+    Window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+    QTest::mouseClick(&Image, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(Clicks, 1);
+    QTest::mouseClick(&Image, Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(Clicks, 1);
+    QTest::mousePress(&Image, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(&Image, Qt::LeftButton, {}, QPoint(70, 5));
+    EXPECT_EQ(Clicks, 1);
+    QTest::mouseMove(&Image, QPoint(7, 9));
+    EXPECT_EQ(Moved, QPoint(7, 9));
+}
+} // namespace

@@ -1,0 +1,101 @@
+// Reading, checking and writing the preference lines without the window.
+#include "app/PreferenceLines.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+QStringList Defaults() {
+    return {"59", "-18", "1", "12", "0", "0", "0", "00", "00", "0"};
+}
+
+TEST(PreferenceLines, LineEndsAndJoin) {
+    EXPECT_EQ(SplitPreferenceText("a\r\nb\nc\rd"), (QStringList{"a", "b", "c", "d"}));
+    EXPECT_EQ(SplitPreferenceText("a\r\n\r\nb\r\n"), (QStringList{"a", "", "b"}));
+    EXPECT_EQ(SplitPreferenceText("a\n\rb"), (QStringList{"a", "", "b"})); // LF then CR: two ends
+    EXPECT_EQ(SplitPreferenceText(""), QStringList{});
+    EXPECT_EQ(SplitPreferenceText(QByteArray("a\nb\0c\nd", 7)), (QStringList{"a", "b"}));
+    EXPECT_EQ(SplitPreferenceText("\xe5\xe4\xf6"), QStringList{QString::fromUtf8("åäö")});
+    EXPECT_EQ(JoinPreferenceLines({"59", "", QString::fromUtf8("å")}),
+              QByteArray("59\r\n\r\n\xe5\r\n"));
+    // What is written reads back as the same lines.
+    const QStringList Lines{"1", "", "x y", "-3"};
+    EXPECT_EQ(SplitPreferenceText(JoinPreferenceLines(Lines)), Lines);
+}
+
+// A file's lines, the lines after the check, and whether a repair was reported.
+struct TCheckCase {
+    const char *Name;
+    QStringList In;
+    QStringList Out;
+    bool Repaired;
+};
+
+TEST(PreferenceLines, UnusableLinesTakeTheirDefaults) {
+    const TCheckCase Cases[] = {
+        {"valid",
+         {"-89", "180", "-24", "0", "1", "1", "0.5", "99", "0", "1"},
+         {"-89", "180", "-24", "0", "1", "1", "0.5", "99", "0", "1"},
+         false},
+        {"valid with extra lines", Defaults() + QStringList{"x", ""},
+         Defaults() + QStringList{"x", ""}, false},
+        {"spaces around numbers",
+         {" 5", "6 ", "1", "12", "0", "0", "0", "07", "00", "0"},
+         {"5", "6", "1", "12", "0", "0", "0", "07", "00", "0"},
+         false},
+        {"hand-edited text lines stay",
+         {"59", "-18", "1", "12", "0", "yes", "1", "0", "0", "7"},
+         {"59", "-18", "1", "12", "0", "yes", "1", "0", "0", "7"},
+         false},
+        {"empty", {}, Defaults(), true},
+        {"fewer lines",
+         {"10", "20"},
+         {"10", "20", "1", "12", "0", "0", "0", "00", "00", "0"},
+         true},
+        {"not numbers",
+         {"x", "1.5", "", "+", "0x1", "0", "0", "1e2", "--1", "0"},
+         Defaults(),
+         true},
+        {"outside the lists",
+         {"90", "-181", "25", "25", "-25", "0", "0", "100", "-1", "0"},
+         Defaults(),
+         true},
+        {"too large for an integer",
+         {"99999999999999999999", "-18", "1", "12", "0", "0", "0", "0", "0", "0"},
+         {"59", "-18", "1", "12", "0", "0", "0", "0", "0", "0"},
+         true},
+        {"empty text lines",
+         {"59", "-18", "1", "12", "0", "", "", "0", "0", ""},
+         Defaults().mid(0, 7) + QStringList{"0", "0", "0"},
+         true},
+    };
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const TPreferenceLoad Load = CheckPreferenceLines(C.In);
+        EXPECT_EQ(Load.Lines, C.Out);
+        EXPECT_EQ(Load.Repaired, C.Repaired);
+    }
+}
+
+TEST(PreferenceLines, OnlyTheFirst64KiBAreRead) {
+    QByteArray Data = JoinPreferenceLines(Defaults());
+    const TPreferenceLoad Small = ParsePreferenceFile(Data, false);
+    EXPECT_FALSE(Small.Repaired);
+    EXPECT_EQ(Small.Lines, Defaults());
+
+    while (Data.size() <= MaxPreferenceFileBytes)
+        Data += "extra line\r\n";
+    const TPreferenceLoad Big = ParsePreferenceFile(Data, false);
+    EXPECT_TRUE(Big.Repaired);
+    EXPECT_EQ(Big.Lines.mid(0, 10), Defaults());
+    EXPECT_LE(JoinPreferenceLines(Big.Lines).size(), MaxPreferenceFileBytes + 2);
+    // A reader that stopped at the limit says so.
+    EXPECT_TRUE(ParsePreferenceFile(Data.left(MaxPreferenceFileBytes), true).Repaired);
+}
+
+TEST(PreferenceLines, BinaryContentIsReported) {
+    const QByteArray Data = JoinPreferenceLines(Defaults()) + QByteArray("\0\x01\x02", 3);
+    const TPreferenceLoad Load = ParsePreferenceFile(Data, false);
+    EXPECT_TRUE(Load.Repaired);
+    EXPECT_EQ(Load.Lines, Defaults());
+}
+} // namespace
