@@ -28,7 +28,9 @@
 #include <vector>
 
 // Failure messages show texts as texts.
-inline void PrintTo(const QString &S, std::ostream *Os) { *Os << '"' << S.toStdString() << '"'; }
+inline void PrintTo(const QString &S, std::ostream *Os) {
+    *Os << '"' << S.toStdString() << '"';
+}
 
 class PlaceFixture : public testing::Test {
 protected:
