@@ -59,10 +59,12 @@ void TForm1::FillCoordinateLists() {
 }
 
 // The four coordinate lists do the same: take the whole degrees from the degree lists and apply
-// the place, which also reads the hundredths lists.
+// the place, which also reads the hundredths lists. A degree list left without a selection (the
+// user can Ctrl+click its item away) keeps the applied degrees, from lines 1 and 2.
 void TForm1::ListLat1Click(QObject *Sender) {
-    LatDegrees = 89 - ListLat1->ItemIndex();
-    LongDegrees = 180 - ListLong1->ItemIndex();
+    const int Lat = ListLat1->ItemIndex(), Long = ListLong1->ItemIndex();
+    LatDegrees = Lat >= 0 ? 89 - Lat : PrefLine(1).toInt();
+    LongDegrees = Long >= 0 ? 180 - Long : PrefLine(2).toInt();
     mapClick(Sender);
 }
 

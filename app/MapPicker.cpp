@@ -11,10 +11,9 @@ namespace {
 constexpr int MapWidth = 360;
 constexpr int MapHeight = 180;
 
-// The whole degrees the coordinate lists can show: 89N .. 89S and 180W .. 180E. The map's top
-// row (90N) has no list entry and counts as 89N.
+// The northernmost degree of the latitude list. The map's top row (90N) has no list entry and
+// counts as 89N.
 constexpr int MaxLatitude = 89;
-constexpr int MaxLongitude = 180;
 
 constexpr int MarkerShowMs = 1000;
 constexpr int MarkerHideMs = 3000;
@@ -50,8 +49,11 @@ QString SelectedText(const TListBox *List) {
     return Index >= 0 ? List->Items(Index) : QStringLiteral("00");
 }
 
-// The selected hundredths, 0 when the list has no selection.
-int SelectedHundredths(const TListBox *List) {
+// The hundredths of a list. A list left without a selection (the user can Ctrl+click its item
+// away) keeps the hundredths of the applied place, Applied, and shows them again.
+int TakeHundredths(TListBox *List, const QString &Applied) {
+    if (List->ItemIndex() < 0)
+        List->SetItemIndex(std::clamp(Applied.toInt(), 0, 99));
     return std::max(List->ItemIndex(), 0);
 }
 } // namespace
@@ -71,12 +73,8 @@ void TForm1::mapMouseMove(QObject *, TShiftState, int X, int Y) {
 }
 
 void TForm1::mapClick(QObject *) {
-    // Degrees outside the lists' range (only a hand-edited preferences file holds them) are
-    // taken to the nearest degree the lists can show.
-    LatDegrees = std::clamp(LatDegrees, -MaxLatitude, MaxLatitude);
-    LongDegrees = std::clamp(LongDegrees, -MaxLongitude, MaxLongitude);
-    const int LatHundredths = SelectedHundredths(ListLat2);
-    const int LongHundredths = SelectedHundredths(ListLong2);
+    const int LatHundredths = TakeHundredths(ListLat2, PrefLine(8));
+    const int LongHundredths = TakeHundredths(ListLong2, PrefLine(9));
 
     SetPrefLine(1, QString::number(LatDegrees));
     SetPrefLine(2, QString::number(LongDegrees));

@@ -129,6 +129,40 @@ TEST_F(CoordinateListsTest, HundredthsFollowTheHemisphereOfTheDegrees) {
     }
 }
 
+// Ctrl+click takes the selection away from a list item. The place stays as it was, and the next
+// choice in another list applies it with the same degrees and hundredths and shows the item
+// selected again.
+TEST_F(CoordinateListsTest, ListLeftWithoutSelectionKeepsThePlace) {
+    ClickItem(Form->ListLat1, QString::fromUtf8("33°S"));
+    ClickItem(Form->ListLat2, QStringLiteral("25"));
+    ClickItem(Form->ListLong1, QString::fromUtf8("151°E"));
+    ClickItem(Form->ListLong2, QStringLiteral("75"));
+    const QString Place = QString::fromUtf8("33°S.25  151°E.75");
+    ASSERT_EQ(Form->latlong->Caption(), Place);
+    TListBox *Lists[] = {Form->ListLat1, Form->ListLat2, Form->ListLong1, Form->ListLong2};
+    for (int I = 0; I < 4; ++I) {
+        TListBox *List = Lists[I];
+        TListBox *Other = Lists[(I + 1) % 4];
+        SCOPED_TRACE(List->objectName().toStdString());
+        const int Index = List->ItemIndex();
+        QListWidgetItem *It = List->item(Index);
+        List->scrollToItem(It);
+        QTest::mouseClick(List->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          List->visualItemRect(It).center());
+        ASSERT_EQ(List->ItemIndex(), -1);
+        ClickItem(Other, Other->ItemIndex());
+
+        EXPECT_EQ(List->ItemIndex(), Index);
+        EXPECT_EQ(Form->latlong->Caption(), Place);
+        EXPECT_EQ(Form->QvCalendar->Latitude(), -33.25f);
+        EXPECT_EQ(Form->QvCalendar->Longitude(), -151.75f);
+        EXPECT_EQ(Line(1), "-33");
+        EXPECT_EQ(Line(2), "-151");
+        EXPECT_EQ(Line(8), "25");
+        EXPECT_EQ(Line(9), "75");
+    }
+}
+
 TEST_F(CoordinateListsTest, ClickingTheSelectedItemAppliesThePlaceAgain) {
     Form->SetPrefLine(1, QStringLiteral("x"));
     ClickItem(Form->ListLat1, Form->ListLat1->ItemIndex());

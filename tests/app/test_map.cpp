@@ -44,6 +44,31 @@ TEST_F(MapTest, HoverShowsTheDegreesUnderThePointer) {
     }
 }
 
+// While the button is held the map keeps getting the pointer outside it: the degrees stay
+// those of the map's nearest edge.
+TEST_F(MapTest, DragBeyondTheMapStopsAtItsEdge) {
+    HideMarker();
+    MoveOnMap({100, 100});
+    SendToWindow(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+    struct TCase {
+        QPoint Pixel;
+        const char *Text;
+    };
+    const TCase Cases[] = {
+        {{-40, 100}, "10°S  180°W"},
+        {{420, -30}, "89°N  179°E"},
+        {{200, 250}, "89°S  20°E"},
+    };
+    for (const auto &C : Cases) {
+        SendToWindow(QEvent::MouseMove, C.Pixel, Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(Form->latlongmap->Caption(), QString::fromUtf8(C.Text));
+    }
+    // Released outside the map: no click, nothing applied.
+    SendToWindow(QEvent::MouseButtonRelease, {200, 250}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(Line(1), "59");
+    EXPECT_EQ(Line(2), "-18");
+}
+
 // A click on a map pixel with the hundredths lists set first.
 struct TClickCase {
     QPoint Pixel;
