@@ -56,6 +56,14 @@ protected:
     QString ClickCoordinateList() {
         auto *List =
             Any(std::array{Form->ListLat1, Form->ListLat2, Form->ListLong1, Form->ListLong2});
+        // Now and then a Ctrl+click on the selected item, which takes the selection away.
+        if (Uniform(0, 7) == 0 && List->ItemIndex() >= 0) {
+            QListWidgetItem *It = List->item(List->ItemIndex());
+            List->scrollToItem(It);
+            QTest::mouseClick(List->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              List->visualItemRect(It).center());
+            return List->objectName() + QStringLiteral(" Ctrl+click");
+        }
         const int I = Uniform(0, List->Count() - 1);
         ClickItem(List, I);
         return List->objectName() + QStringLiteral(" item %1").arg(I);
@@ -266,10 +274,14 @@ protected:
               QStringLiteral("calendar latitude"));
         Check(Cal->Longitude() == WithHundredths(Long, L9.toInt()),
               QStringLiteral("calendar longitude"));
-        Check(Form->ListLat1->ItemIndex() == 89 - Lat, QStringLiteral("latitude list"));
-        Check(Form->ListLong1->ItemIndex() == 180 - Long, QStringLiteral("longitude list"));
-        Check(Form->ListLat2->ItemIndex() == L8.toInt(), QStringLiteral("latitude hundredths"));
-        Check(Form->ListLong2->ItemIndex() == L9.toInt(), QStringLiteral("longitude hundredths"));
+        // A list shows the applied item, or none after a Ctrl+click took its selection away.
+        auto Shows = [](const TListBox *List, int Index) {
+            return List->ItemIndex() == Index || List->ItemIndex() == -1;
+        };
+        Check(Shows(Form->ListLat1, 89 - Lat), QStringLiteral("latitude list"));
+        Check(Shows(Form->ListLong1, 180 - Long), QStringLiteral("longitude list"));
+        Check(Shows(Form->ListLat2, L8.toInt()), QStringLiteral("latitude hundredths"));
+        Check(Shows(Form->ListLong2, L9.toInt()), QStringLiteral("longitude hundredths"));
         Check(Form->latlong->Caption() ==
                   Form->ListLat1->Items(89 - Lat) + "." + Form->ListLat2->Items(L8.toInt()) + "  " +
                       Form->ListLong1->Items(180 - Long) + "." + Form->ListLong2->Items(L9.toInt()),
