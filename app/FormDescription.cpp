@@ -80,8 +80,8 @@ constexpr TFormEntry FormDescription[] = {
     {"Label17", TKind::Label, nullptr, 435, 7, 0, 0, "Time Zone:", fBold, 0},
     {"ListBox3", TKind::ListBox, nullptr, 434, 24, 87, 57, "", fNone, 0},
     {"ButtonSpara", TKind::Button, nullptr, 529, 32, 97, 19, "Save", fNone, 0},
-    {"Check05", TKind::CheckBox, nullptr, 521, 54, 105, 14, "+0.5h (+30 min)", fBold | fOnBlack, 0},
-    {"Checksommar", TKind::CheckBox, nullptr, 521, 68, 105, 14, "Summer Time", fBold | fOnBlack, 0},
+    {"Check05", TKind::CheckBox, nullptr, 521, 54, 105, 14, "+0.5h (+30 min)", fOnBlack, 0},
+    {"Checksommar", TKind::CheckBox, nullptr, 521, 68, 105, 14, "Summer Time", fOnBlack, 0},
     {"Label4", TKind::Label, nullptr, 328, 86, 0, 0, "Day:", fBold, 0},
     {"Buttonweek", TKind::Button, nullptr, 449, 85, 113, 19, "Change start of week", fNone, 0},
     {"QvCalendar", TKind::Calendar, nullptr, 328, 104, 233, 105, "", fNone, 0},
@@ -95,7 +95,7 @@ constexpr TFormEntry FormDescription[] = {
     {"soluppgang", TKind::Label, nullptr, 565, 191, 0, 0, "1-", fBold, 0},
     {"Label18", TKind::Label, nullptr, 565, 205, 0, 0, "Sun Set:", fBold, 0},
     {"solnedgang", TKind::Label, nullptr, 565, 218, 0, 0, "1-", fBold, 0},
-    {"Checkfiske", TKind::CheckBox, nullptr, 444, 209, 117, 21, "Show good fish days", fBold | fOnWhite, 0},
+    {"Checkfiske", TKind::CheckBox, nullptr, 444, 209, 117, 21, "Show good fish days", fOnWhite, 0},
     {"latlong", TKind::Label, nullptr, 313, 212, 0, 0, "-", fBold, 10},
 
     {"Panelmap", TKind::Panel, nullptr, 272, 232, 360, 180, "", fNone, 0},
@@ -139,14 +139,6 @@ constexpr TFormEntry FormDescription[] = {
 
 const char *const MoonCredit =
     "Moon: Clementine UVVIS mosaic, NASA/SDIO, courtesy USGS Astrogeology Research Program";
-
-void SetColors(QWidget *W, const QColor &Text, const QColor &Background) {
-    QPalette P = W->palette();
-    P.setColor(QPalette::WindowText, Text);
-    P.setColor(QPalette::Window, Background);
-    W->setPalette(P);
-    W->setAutoFillBackground(true);
-}
 
 QObject *CreateEntry(const TFormEntry &E, QWidget *Parent, QObject *Owner) {
     const QString Text = QString::fromUtf8(E.Text);
@@ -208,9 +200,9 @@ QObject *CreateEntry(const TFormEntry &E, QWidget *Parent, QObject *Owner) {
         F.setBold(E.Flags & fBold);
         C->setFont(F);
         if (E.Flags & fOnBlack)
-            SetColors(C, Qt::white, Qt::black);
+            C->SetColors(Qt::white, Qt::black);
         if (E.Flags & fOnWhite)
-            SetColors(C, Qt::black, Qt::white);
+            C->SetColors(Qt::black, Qt::white);
         W = C;
         break;
     }

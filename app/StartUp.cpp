@@ -47,7 +47,13 @@ TForm1::TForm1(QWidget *Parent) : QWidget(Parent) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(632, 446);
-    QFont FormFont(QStringLiteral("MS Sans Serif"));
+    // "MS Sans Serif", or the nearest narrow sans serif the system has.
+    QFont FormFont;
+    FormFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                          QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                          QStringLiteral("Arimo"), QStringLiteral("Nimbus Sans"),
+                          QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans Condensed"),
+                          QStringLiteral("DejaVu Sans")});
     FormFont.setStyleHint(QFont::SansSerif);
     FormFont.setPointSize(8);
     setFont(FormFont);

@@ -1,9 +1,12 @@
 #include "platform/Controls.h"
 
+#include <QApplication>
 #include <QBitmap>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QTimer>
 
 namespace {
@@ -111,11 +114,44 @@ void TListBox::Click() {
 
 // --- TCheckBox ---
 
+namespace {
+// The application's style with the box and its caption close together, as in the component
+// library's check boxes.
+class TCompactCheckBoxStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric Metric, const QStyleOption *Option,
+                    const QWidget *Widget) const override {
+        if (Metric == PM_CheckBoxLabelSpacing)
+            return 3;
+        return QProxyStyle::pixelMetric(Metric, Option, Widget);
+    }
+};
+
+QStyle *CompactCheckBoxStyle() {
+    static QPointer<QStyle> Style;
+    if (!Style) {
+        Style = new TCompactCheckBoxStyle;
+        Style->setParent(QCoreApplication::instance());
+    }
+    return Style;
+}
+} // namespace
+
 TCheckBox::TCheckBox(QWidget *Parent) : QCheckBox(Parent) {
+    setStyle(CompactCheckBoxStyle());
     connect(this, &QCheckBox::toggled, this, [this](bool) {
         if (OnClick)
             OnClick(this);
     });
+}
+
+void TCheckBox::SetColors(const QColor &Text, const QColor &Background) {
+    QPalette P = palette();
+    P.setColor(QPalette::WindowText, Text);
+    P.setColor(QPalette::Window, Background);
+    P.setColor(QPalette::Button, Background); // the background role of a button
+    setPalette(P);
+    setAutoFillBackground(true);
 }
 
 // --- TLabel ---

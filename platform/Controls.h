@@ -57,6 +57,8 @@ public:
     bool Checked() const { return isChecked(); }
     void SetChecked(bool Value) { setChecked(Value); }
     QString Caption() const { return text(); }
+    // Caption colour and the background behind box and caption.
+    void SetColors(const QColor &Text, const QColor &Background);
 
     TNotifyEvent OnClick;
 };

@@ -53,9 +53,10 @@ TEST_F(PhaseDisplayTest, PhaseDayLabelsOfTheChosenMonth) {
                                                             {Form->fullmoon, C.FullMoon},
                                                             {Form->lastq, C.LastQuarter}};
         for (auto [Label, Expected] : Labels) {
-            if (Expected)
-                EXPECT_EQ(Label->Caption(), QString::fromLatin1(Expected))
-                    << Label->objectName().toStdString();
+            if (!Expected)
+                continue;
+            EXPECT_EQ(Label->Caption(), QString::fromLatin1(Expected))
+                << Label->objectName().toStdString();
         }
     }
 }

@@ -1,0 +1,52 @@
+// The whole window rendered offscreen on 15 February 2000 at 59N 18E. With LUNARO_SCREENSHOT set
+// to a file name the picture is also saved there (the README's screenshot is made this way:
+// LUNARO_SCREENSHOT=$PWD/docs/screenshot.png app_tests --gtest_filter=Screenshot*).
+#include "FormFixture.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QImage>
+
+namespace {
+class ScreenshotTest : public FormFixture {};
+
+// Whether the rectangle of the picture holds a pixel of nearly the colour.
+bool HasColour(const QImage &Image, const QRect &Area, QColor Colour) {
+    for (int Y = Area.top(); Y <= Area.bottom(); ++Y)
+        for (int X = Area.left(); X <= Area.right(); ++X) {
+            const QColor C = Image.pixelColor(X, Y);
+            if (std::abs(C.red() - Colour.red()) < 30 &&
+                std::abs(C.green() - Colour.green()) < 30 &&
+                std::abs(C.blue() - Colour.blue()) < 30)
+                return true;
+        }
+    return false;
+}
+
+TEST_F(ScreenshotTest, WholeWindowRendersWithPicturesAndText) {
+    WritePreferences({"59", "-18", "1", "12", "0", "1", "0", "00", "00", "0"});
+    Start(2000, 2, 15);
+    FinishAnimation();
+    Form->Timer4->SetEnabled(false); // keep the marker in its shown phase
+    const QImage Shot = Form->grab().toImage();
+    ASSERT_EQ(Shot.size(), QSize(632, 446));
+
+    // A real font, not boxes.
+    const QFontInfo Font(Form->Label1->font());
+    EXPECT_TRUE(QFontDatabase::families().contains(Font.family())) << Font.family().toStdString();
+    // White captions over the background, the Moon in its panel, lime marks in the calendar.
+    EXPECT_TRUE(HasColour(Shot, Form->Label1->geometry(), Qt::white));
+    EXPECT_TRUE(HasColour(Shot, Form->newmoon->geometry(), Qt::white));
+    const QImage Moon = Form->Image(10)->Picture().toImage();
+    const QPoint Centre(150, 150);
+    EXPECT_EQ(Shot.pixelColor(QPoint(5, 5) + Centre), Moon.pixelColor(Centre));
+    EXPECT_TRUE(HasColour(Shot, Form->QvCalendar->geometry(), QColor(0, 255, 0)));
+    EXPECT_TRUE(HasColour(Shot, QRect(Form->Panelmap->pos() + QPoint(196, 29), QSize(5, 5)),
+                          QColor(255, 255, 0))); // the marker on 59N 18E
+
+    const QString Target = qEnvironmentVariable("LUNARO_SCREENSHOT");
+    if (!Target.isEmpty()) {
+        EXPECT_TRUE(Shot.save(Target, "PNG")) << Target.toStdString();
+    }
+}
+} // namespace
