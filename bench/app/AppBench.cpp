@@ -1,0 +1,85 @@
+// The main window offscreen, on 15 February 2000 with the default preferences, in a working
+// directory of its own, with a recording notification area and recorded message boxes.
+#include "app/lunaro2Unit.h"
+#include "calendar/QvCal.h"
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "tray/RecordingShell.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+QPoint CellCentre(const TQvCalendar *C, int Day) {
+    const int Offset = Day - C->FirstCellDay();
+    const TRect R = C->CellRect(Offset % 7, Offset / 7 + 1);
+    return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+}
+
+// A click on another day of the shown month, end to end: the calendar's click with the phase
+// display of the old day, the new day's data, the change handler with the rise and set times
+// and the phase display of the new day, and the repaint of the window.
+void BM_ClickAnotherDay(benchmark::State &State) {
+    TRecordingShell Shell;
+    TForm1 Form;
+    Form.show();
+    if (!QTest::qWaitForWindowExposed(&Form)) {
+        State.SkipWithError("the window was not exposed");
+        return;
+    }
+    int Day = 10;
+    for (auto _ : State) {
+        Day = Day == 10 ? 20 : 10;
+        QTest::mouseClick(Form.QvCalendar, Qt::LeftButton, {}, CellCentre(Form.QvCalendar, Day));
+        Form.repaint();
+        Shell.Calls.clear();
+    }
+    if (Form.QvCalendar->Day() != Day)
+        State.SkipWithError("the click did not reach the calendar");
+}
+BENCHMARK(BM_ClickAnotherDay)->Unit(benchmark::kMillisecond);
+
+// Creating the window with its controls, the preferences and the first display, up to its
+// first paint.
+void BM_StartUpToFirstPaint(benchmark::State &State) {
+    for (auto _ : State) {
+        TRecordingShell Shell;
+        auto Form = std::make_unique<TForm1>();
+        Form->show();
+        Form->repaint();
+        State.PauseTiming();
+        Form.reset();
+        State.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartUpToFirstPaint)->Unit(benchmark::kMillisecond);
+} // namespace
+
+int main(int argc, char **argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication App(argc, argv);
+    TApplication LunaroApplication;
+    LunaroApplication.SetTitle(QStringLiteral("Lunaro 2.0"));
+    QTemporaryDir WorkDir;
+    QDir::setCurrent(WorkDir.path());
+    QFile Preferences(QStringLiteral("lupref.ini"));
+    if (Preferences.open(QIODevice::WriteOnly))
+        Preferences.write("59\r\n-18\r\n1\r\n12\r\n0\r\n1\r\n0\r\n00\r\n00\r\n0\r\n");
+    Preferences.close();
+    SetClock([] { return EncodeDate(2000, 2, 15) + 0.5; });
+    SetMessageHandler([](const QString &, const QString &) {});
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
