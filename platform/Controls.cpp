@@ -1,5 +1,7 @@
 #include "platform/Controls.h"
 
+#include "platform/Dialogs.h"
+
 #include <QApplication>
 #include <QBitmap>
 #include <QImage>
@@ -10,6 +12,16 @@
 #include <QTimer>
 
 namespace {
+// Runs an event that the user or a timer set off. An error must not unwind through Qt's event
+// dispatch; it ends in the error box, as an unhandled error of an event handler does.
+template <typename F> void Guarded(F &&Step) {
+    try {
+        Step();
+    } catch (const std::exception &E) {
+        ShowMessage(QString::fromUtf8(E.what()));
+    }
+}
+
 TShiftState ShiftStateOf(const QMouseEvent *Event) {
     TShiftState Shift;
     const Qt::KeyboardModifiers Mods = Event->modifiers();
@@ -94,7 +106,7 @@ void TListBox::SetItemIndex(int Index) {
 // view does on focus, is no click.
 void TListBox::RowChanged() {
     if (FUpdating == 0 && ItemIndex() >= 0)
-        Click();
+        Guarded([this] { Click(); });
 }
 
 void TListBox::mousePressEvent(QMouseEvent *Event) {
@@ -103,7 +115,7 @@ void TListBox::mousePressEvent(QMouseEvent *Event) {
     // A press on the item already selected changes no selection but is still a click.
     if (!FClicked && Event->button() == Qt::LeftButton && ItemIndex() >= 0 &&
         itemAt(Event->position().toPoint()))
-        Click();
+        Guarded([this] { Click(); });
 }
 
 void TListBox::Click() {
@@ -140,9 +152,23 @@ QStyle *CompactCheckBoxStyle() {
 TCheckBox::TCheckBox(QWidget *Parent) : QCheckBox(Parent) {
     setStyle(CompactCheckBoxStyle());
     connect(this, &QCheckBox::toggled, this, [this](bool) {
-        if (OnClick)
-            OnClick(this);
+        if (FSettingFromCode == 0)
+            Guarded([this] { Click(); });
     });
+}
+
+void TCheckBox::SetChecked(bool Value) {
+    if (Value == isChecked())
+        return;
+    ++FSettingFromCode;
+    setChecked(Value);
+    --FSettingFromCode;
+    Click(); // from code: an error goes back to the caller
+}
+
+void TCheckBox::Click() {
+    if (OnClick)
+        OnClick(this);
 }
 
 void TCheckBox::SetColors(const QColor &Text, const QColor &Background) {
@@ -186,7 +212,7 @@ void TLabel::SetFontColor(const QColor &Color) {
 
 TButton::TButton(QWidget *Parent) : QPushButton(Parent) {
     setAutoDefault(false);
-    connect(this, &QPushButton::clicked, this, [this] { Click(); });
+    connect(this, &QPushButton::clicked, this, [this] { Guarded([this] { Click(); }); });
 }
 
 void TButton::Click() {
@@ -263,14 +289,15 @@ void TImage::mouseReleaseEvent(QMouseEvent *Event) {
     if (Event->button() == Qt::LeftButton)
         FPressed = false;
     if (Clicked && OnClick)
-        OnClick(this);
+        Guarded([this] { OnClick(this); });
     QWidget::mouseReleaseEvent(Event);
 }
 
 void TImage::mouseMoveEvent(QMouseEvent *Event) {
     if (OnMouseMove) {
         const QPoint P = Event->position().toPoint();
-        OnMouseMove(this, ShiftStateOf(Event), P.x(), P.y());
+        const TShiftState Shift = ShiftStateOf(Event);
+        Guarded([&] { OnMouseMove(this, Shift, P.x(), P.y()); });
     }
     QWidget::mouseMoveEvent(Event);
 }
@@ -290,7 +317,7 @@ void TPanel::SetColor(const QColor &Color) {
 
 TTimer::TTimer(QObject *Owner) : QObject(Owner), FTimer(new QTimer(this)) {
     FTimer->setTimerType(Qt::PreciseTimer);
-    connect(FTimer, &QTimer::timeout, this, [this] { Fire(); });
+    connect(FTimer, &QTimer::timeout, this, [this] { Guarded([this] { Fire(); }); });
     Update();
 }
 

@@ -19,6 +19,9 @@ class QTimer;
 using TNotifyEvent = std::function<void(QObject *Sender)>;
 using TMouseMoveEvent = std::function<void(QObject *Sender, TShiftState Shift, int X, int Y)>;
 
+// Events that the user or a timer sets off end in the error box when they fail; events run from
+// code (SetChecked, Click, Fire) pass their errors to the caller.
+
 // A list of text items. OnClick runs when the user selects an item with the mouse (also on the
 // item already selected) or moves the selection with the keyboard, never when ItemIndex is set
 // from code.
@@ -55,12 +58,17 @@ public:
     explicit TCheckBox(QWidget *Parent = nullptr);
 
     bool Checked() const { return isChecked(); }
-    void SetChecked(bool Value) { setChecked(Value); }
+    void SetChecked(bool Value);
     QString Caption() const { return text(); }
     // Caption colour and the background behind box and caption.
     void SetColors(const QColor &Text, const QColor &Background);
+    // Runs OnClick.
+    void Click();
 
     TNotifyEvent OnClick;
+
+private:
+    int FSettingFromCode = 0;
 };
 
 // A caption. Transparent by default, so the parent's picture shows through; sized to its text

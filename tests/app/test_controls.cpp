@@ -1,10 +1,12 @@
 // The thin controls: which changes run a list's and a check box's click, the timer's start and
 // restart rules, the line store and the picture's visibility flag.
 #include "platform/Controls.h"
+#include "platform/Dialogs.h"
 
 #include <QElapsedTimer>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 class ListBoxTest : public testing::Test {
@@ -75,6 +77,23 @@ TEST_F(ListBoxTest, FocusWithoutSelectionRunsNoClick) {
     List->setFocus();
     EXPECT_EQ(Clicks, 0);
     EXPECT_EQ(List->ItemIndex(), -1);
+}
+
+TEST_F(ListBoxTest, ErrorOfAUserClickEndsInTheErrorBox) {
+    QStringList Messages;
+    SetMessageHandler([&](const QString &, const QString &Text) { Messages << Text; });
+    List->OnClick = [](QObject *) { throw std::runtime_error("broken handler"); };
+    ClickRow(1);
+    SetMessageHandler({});
+    EXPECT_EQ(Messages, QStringList{"broken handler"});
+    EXPECT_EQ(List->ItemIndex(), 1);
+}
+
+TEST(CheckBox, ErrorOfAChangeFromCodeGoesToTheCaller) {
+    TCheckBox Box;
+    Box.OnClick = [](QObject *) { throw std::runtime_error("broken handler"); };
+    EXPECT_THROW(Box.SetChecked(true), std::runtime_error);
+    EXPECT_TRUE(Box.Checked());
 }
 
 TEST(CheckBox, EveryChangeRunsTheClick) {

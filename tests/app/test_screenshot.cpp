@@ -27,7 +27,8 @@ TEST_F(ScreenshotTest, WholeWindowRendersWithPicturesAndText) {
     WritePreferences({"59", "-18", "1", "12", "0", "1", "0", "00", "00", "0"});
     Start(2000, 2, 15);
     FinishAnimation();
-    Form->Timer4->SetEnabled(false); // keep the marker in its shown phase
+    Form->Timer4->SetEnabled(false); // the marker in its shown phase
+    Form->prick->SetVisible(true);
     const QImage Shot = Form->grab().toImage();
     ASSERT_EQ(Shot.size(), QSize(632, 446));
 
