@@ -198,6 +198,9 @@ void TLabel::SetCaption(const QString &Value) {
 
 void TLabel::SetOpaque(const QColor &Color) {
     setAttribute(Qt::WA_TranslucentBackground, false);
+    // The translucent background also set "no system background", which would keep the filled
+    // background off the screen.
+    setAttribute(Qt::WA_NoSystemBackground, false);
     QPalette P = palette();
     P.setColor(QPalette::Window, Color);
     setPalette(P);

@@ -1,6 +1,8 @@
 // The world map picker, driven by real pointer events on the map's pixels.
 #include "PlaceFixture.h"
 
+#include <QImage>
+#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -42,6 +44,28 @@ TEST_F(MapTest, HoverShowsTheDegreesUnderThePointer) {
         EXPECT_EQ(Line(2), "-18");
         Form->Timer3->Fire(); // hide the label again so that it covers no pixel
     }
+}
+
+// The hover label is white text on an opaque black box over the map's lower left corner, as
+// the window shows it on the screen.
+TEST_F(MapTest, HoverLabelIsWhiteOnBlackOnTheScreen) {
+    HideMarker();
+    MoveOnMap({180, 90});
+    Form->repaint();
+    const QImage Shot = Form->screen()->grabWindow(Form->winId()).toImage();
+    const QRect Box(Form->latlongmap->mapTo(Form, QPoint(0, 0)), Form->latlongmap->size());
+    ASSERT_GE(Box.width(), 20);
+    int Black = 0, White = 0;
+    for (int Y = Box.top(); Y <= Box.bottom(); ++Y)
+        for (int X = Box.left(); X <= Box.right(); ++X) {
+            const QRgb P = Shot.pixel(X, Y) & 0xffffff;
+            Black += P == 0x000000;
+            White += P == 0xffffff;
+        }
+    const int Area = Box.width() * Box.height();
+    EXPECT_GT(Black, Area / 2);
+    EXPECT_GT(White, 10);
+    EXPECT_EQ(Shot.pixel(Box.topLeft()) & 0xffffff, 0x000000u);
 }
 
 // While the button is held the map keeps getting the pointer outside it: the degrees stay
