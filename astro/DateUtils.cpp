@@ -78,9 +78,9 @@ int DayOfWeek(TDateTime D) {
 }
 
 double DateOf(TDateTime D) {
-    return std::trunc(D);
+    return std::floor(D);
 }
 
 double TimeOf(TDateTime D) {
-    return D - std::trunc(D);
+    return D - std::floor(D);
 }

@@ -86,7 +86,8 @@ TDateTime RiseTransitSet(bool IsSun, int Event, long double Longitude, long doub
         MoonTopocentric(P, 0, Longitude, Latitude, When);
         Ctx.H0 = 0.7275L * P.Parallax - 0.566666666666666666663L;
     }
-    const TDateTime D0 = std::trunc(When); // 0h UT of the day
+    // 0h UT of the day; floor keeps dates before 1899-12-30 on their own day.
+    const TDateTime D0 = std::floor(When);
     Ctx.Theta0 = SiderealTime(D0);
     for (int i = 0; i < 3; ++i)
         BodyPosition(IsSun, Ctx.Pos[i], Longitude, Latitude, D0 + (i - 1));

@@ -32,7 +32,7 @@ void TQvCalendar::SetLongitude(float Value) {
 
 // The smallest illuminated fraction of the Moon on the day of Date, sampled every hour.
 long double TQvCalendar::MinDailyIllumination(TDateTime Date) const {
-    const TDateTime D = std::trunc(Date);
+    const TDateTime D = DateOf(Date);
     long double Best = MoonIlluminatedFraction(D);
     for (int I = 1; I <= 23; ++I) {
         const long double V = MoonIlluminatedFraction(static_cast<TDateTime>(D + I * OneHour));
@@ -72,7 +72,7 @@ void TQvCalendar::CalcSunData(TDateTime Date, double TimeZone) {
 // Northern season of the day: 0 winter, 1 spring, 2 summer, 3 autumn. The day of an equinox or
 // solstice belongs to the season it opens.
 uint8_t TQvCalendar::SeasonOf(TDateTime Date) const {
-    const double D = std::trunc(Date);
+    const double D = DateOf(Date);
     uint8_t Result = 0;
     if (FSpringStart <= D && D < FSummerStart)
         Result = 1;
@@ -98,8 +98,8 @@ uint8_t TQvCalendar::ZodiacSignOf(TDateTime Date) const {
 // range; then the first call throws and all four days keep their values.
 void TQvCalendar::CalcSeasonDays() {
     const int Y = Year();
-    FWinterStart = static_cast<int32_t>(std::trunc(SeasonStart(Y, seWinter)));
-    FSpringStart = static_cast<int32_t>(std::trunc(SeasonStart(Y, seSpring)));
-    FSummerStart = static_cast<int32_t>(std::trunc(SeasonStart(Y, seSummer)));
-    FAutumnStart = static_cast<int32_t>(std::trunc(SeasonStart(Y, seAutumn)));
+    FWinterStart = static_cast<int32_t>(DateOf(SeasonStart(Y, seWinter)));
+    FSpringStart = static_cast<int32_t>(DateOf(SeasonStart(Y, seSpring)));
+    FSummerStart = static_cast<int32_t>(DateOf(SeasonStart(Y, seSummer)));
+    FAutumnStart = static_cast<int32_t>(DateOf(SeasonStart(Y, seAutumn)));
 }
