@@ -164,7 +164,8 @@ QString TForm1::FormatRiseSet(TDateTime Value) {
         return QStringLiteral("--:--:--");
     // The time of day, rounded to the millisecond and shown to the second.
     constexpr long long MSecsPerDay = 86400000;
-    const double Fraction = std::fabs(Value - std::trunc(Value));
+    // A TDateTime is a linear day count: its time of day is the fraction above its whole day.
+    const double Fraction = TimeOf(Value);
     const long long MSecs = std::llround(Fraction * MSecsPerDay) % MSecsPerDay;
     const QTime Time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(MSecs));
     return QLocale::system().toString(Time, TimeFormatWithoutZone());

@@ -1,21 +1,6 @@
-// Lunaro 2.0: the application object without a task-bar button, the main window, the message
-// loop. No command-line argument of the program's own is read.
-#include "app/lunaro2Unit.h"
-#include "platform/Application.h"
-
-#include <QApplication>
+// Lunaro 2.0. No command-line argument of the program's own is read.
+#include "app/Entry.h"
 
 int main(int argc, char *argv[]) {
-    QApplication App(argc, argv);
-    TApplication LunaroApplication;
-    LunaroApplication.Initialize();
-    // The tool-window style on the application's owner window: no task-bar button.
-    LunaroApplication.SetWindowLong(GWL_EXSTYLE, LunaroApplication.GetWindowLong(GWL_EXSTYLE) |
-                                                     WS_EX_TOOLWINDOW);
-    LunaroApplication.SetTitle(QStringLiteral("Lunaro 2.0"));
-    TForm1 Form1;
-    LunaroApplication.SetMainForm(&Form1);
-    // The form is stored visible: it shows at the end of its creation.
-    Form1.show();
-    return LunaroApplication.Run();
+    return LunaroMain(argc, argv);
 }

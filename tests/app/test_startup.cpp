@@ -205,6 +205,9 @@ TEST(RiseSetCaption, LongTimeFormatOrNoEvent) {
         {Day + (13 * 3600 + 5 * 60 + 33.86) / 86400.0, "1:05:33 PM"}, // seconds are cut
         {Day + 0.9999999999, "12:00:00 AM"},                          // rounds to the next midnight
         {Day + 1 + 1.0 / 24, "1:00:00 AM"}, // an offset can move an event into the next day
+        // Before 1899-12-30 the count is still linear: 03:00 of 1860-01-01.
+        {-14608 + 0.125, "3:00:00 AM"},
+        {-14608 + 0.75, "6:00:00 PM"},
     };
     for (const auto &C : Cases)
         EXPECT_EQ(TForm1::FormatRiseSet(C.Value), QString::fromLatin1(C.Text)) << C.Text;

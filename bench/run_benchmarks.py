@@ -1,0 +1,128 @@
+#!/usr/bin/python3
+"""Builds the benchmarks in Release, runs them in one go on this machine and writes
+docs/performance.md.
+
+usage: bench/run_benchmarks.py [--build build/bench] [--runs 15] [--out docs/performance.md]
+"""
+import argparse
+import json
+import os
+import platform
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# A valid preferences file, so that the program starts without its message box.
+PREFERENCES = '\r\n'.join(['59', '-18', '1', '13', '0', '1', '0', '0', '0', '1']) + '\r\n'
+
+
+def build(dirname):
+    subprocess.run(['cmake', '-S', ROOT, '-B', dirname, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=Release',
+                    '-DLUNARO_TESTS=OFF', '-DLUNARO_BENCH=ON'], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(['cmake', '--build', dirname, '-j', str(os.cpu_count() or 2)], check=True,
+                   stdout=subprocess.DEVNULL)
+
+
+def run_process(exe, cwd, env):
+    """Wall time in ms and peak resident memory in MiB of one run."""
+    start = time.perf_counter()
+    proc = subprocess.Popen([exe], cwd=cwd, env=env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(proc.pid, 0)
+    elapsed = (time.perf_counter() - start) * 1000.0
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    if proc.returncode != 0:
+        raise RuntimeError(f'{exe} exited with {proc.returncode}')
+    return elapsed, usage.ru_maxrss / 1024.0
+
+
+def startup(exe, runs, env):
+    with tempfile.TemporaryDirectory() as cwd:
+        with open(os.path.join(cwd, 'lupref.ini'), 'w', newline='') as f:
+            f.write(PREFERENCES)
+        for _ in range(2):  # warm the file cache
+            run_process(exe, cwd, env)
+        times, memory = [], []
+        for _ in range(runs):
+            t, m = run_process(exe, cwd, env)
+            times.append(t)
+            memory.append(m)
+    return statistics.median(times), max(memory)
+
+
+def google_benchmark(exe, env):
+    out = subprocess.run([exe, '--benchmark_format=json', '--benchmark_min_time=0.5'], env=env,
+                         check=True, capture_output=True, text=True).stdout
+    result = {}
+    for b in json.loads(out)['benchmarks']:
+        scale = {'ns': 1e-6, 'us': 1e-3, 'ms': 1.0, 's': 1e3}[b['time_unit']]
+        result[b['name']] = b['real_time'] * scale  # milliseconds
+    return result
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument('--build', default=os.path.join(ROOT, 'build', 'bench'))
+    ap.add_argument('--runs', type=int, default=15)
+    ap.add_argument('--out', default=os.path.join(ROOT, 'docs', 'performance.md'))
+    args = ap.parse_args()
+
+    build(args.build)
+    env = dict(os.environ, QT_QPA_PLATFORM='offscreen', LC_ALL='C.UTF-8', TZ='Europe/Berlin')
+    bench = os.path.join(args.build, 'bench')
+    floor_time, floor_mem = startup(os.path.join(bench, 'startup', 'startup_floor'), args.runs, env)
+    ours_time, ours_mem = startup(os.path.join(bench, 'startup', 'startup_lunaro'), args.runs, env)
+    app = google_benchmark(os.path.join(bench, 'app', 'app_bench'), env)
+    cal = google_benchmark(os.path.join(bench, 'calendar', 'calendar_bench'), env)
+    astro = google_benchmark(os.path.join(bench, 'astro', 'astro_bench'), env)
+
+    click = app['BM_ClickAnotherDay']
+    update = cal['BM_UpdateCalendarWithAstroData']
+    year_ours = astro['BM_YearOfEvents_Lunaro']
+    year_nova = astro['BM_YearOfEvents_Libnova']
+
+    def verdict(ok):
+        return 'met' if ok else '**missed**'
+
+    rows = [
+        ('Start-up to the first painted frame', f'{ours_time:.1f} ms',
+         f'within 1.5 × the floor ({1.5 * floor_time:.1f} ms)', verdict(ours_time <= 1.5 * floor_time)),
+        ('Peak memory of that start-up', f'{ours_mem:.1f} MiB',
+         f'within the floor + 20 MiB ({floor_mem + 20:.1f} MiB)', verdict(ours_mem <= floor_mem + 20)),
+        ('One click on another day, end to end', f'{click:.2f} ms', 'under 5 ms', verdict(click < 5)),
+        ('`UpdateCalendar` with the day\'s astronomy', f'{update:.2f} ms', '', ''),
+        ('A year of daily Sun and Moon rise, transit and set', f'{year_ours:.0f} ms',
+         f'faster than libnova ({year_nova:.0f} ms)', verdict(year_ours < year_nova)),
+    ]
+    cpu = ''
+    try:
+        with open('/proc/cpuinfo') as f:
+            cpu = next(line.split(':', 1)[1].strip() for line in f if line.startswith('model name'))
+    except (OSError, StopIteration):
+        cpu = platform.processor()
+
+    lines = ['# Performance', '',
+             'Written by `bench/run_benchmarks.py` in one run: a Release build, the Qt offscreen '
+             f'platform, {os.cpu_count()} cores ({cpu}), {time.strftime("%Y-%m-%d")}.', '',
+             '| Figure | Measured | Goal | |', '|---|---|---|---|']
+    lines += [f'| {a} | {b} | {c} | {d} |' for a, b, c, d in rows]
+    lines += ['', f'The floor is a minimal Qt Widgets program that shows a 632 × 446 window with '
+              f'four labels and quits after its first paint: {floor_time:.1f} ms and '
+              f'{floor_mem:.1f} MiB peak resident memory. Start-up figures are the median of '
+              f'{args.runs} runs of the whole process (after two warm-up runs), peak memory the '
+              'largest of them; the program starts with a valid preferences file in its working '
+              'directory and quits after its first paint.', '',
+              '## All benchmarks', '', '| Benchmark | Time (ms) |', '|---|---|']
+    for name, value in list(app.items()) + list(cal.items()) + list(astro.items()):
+        lines.append(f'| `{name}` | {value:.4f} |')
+    text = '\n'.join(lines) + '\n'
+    with open(args.out, 'w', encoding='utf-8') as f:
+        f.write(text)
+    sys.stdout.write(text)
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,22 @@
+// The floor for start-up: a minimal Qt Widgets program with a 632 x 446 window and four labels,
+// which quits after its first paint.
+#include "FirstPaint.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QWidget>
+
+int main(int argc, char *argv[]) {
+    QApplication App(argc, argv);
+    QWidget Window;
+    Window.setWindowTitle(QStringLiteral("Floor"));
+    Window.setFixedSize(632, 446);
+    for (int I = 0; I < 4; ++I) {
+        auto *Label = new QLabel(QStringLiteral("Label %1").arg(I + 1), &Window);
+        Label->move(20, 20 + 30 * I);
+    }
+    TQuitAfterFirstPaint Quit;
+    Window.installEventFilter(&Quit);
+    Window.show();
+    return App.exec();
+}
