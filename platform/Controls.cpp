@@ -1,10 +1,13 @@
 #include "platform/Controls.h"
 
+#include <QImageReader>
+
 #include "platform/Dialogs.h"
 
 #include <QApplication>
 #include <QBitmap>
 #include <QImage>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -229,15 +232,35 @@ TImage::TImage(QWidget *Parent) : QWidget(Parent) {
     setMouseTracking(true);
 }
 
+const QPixmap &TImage::Picture() const {
+    DecodePending();
+    return FPicture;
+}
+
 bool TImage::LoadPicture(const QString &Path) {
-    QPixmap P;
-    if (!P.load(Path))
+    QImageReader Reader(Path);
+    const QSize Size = Reader.size();
+    if (!Reader.canRead() || !Size.isValid())
         return false;
-    SetPicture(P);
+    FSource = QPixmap();
+    FPicture = QPixmap();
+    FPendingPath = Path;
+    if (AutoSize)
+        resize(Size);
+    update();
     return true;
 }
 
+void TImage::DecodePending() const {
+    if (FPendingPath.isEmpty())
+        return;
+    FSource.load(FPendingPath);
+    FPendingPath.clear();
+    PreparePicture();
+}
+
 void TImage::SetPicture(const QPixmap &Picture) {
+    FPendingPath.clear();
     FSource = Picture;
     PreparePicture();
     if (AutoSize && !FPicture.isNull())
@@ -253,7 +276,7 @@ void TImage::SetTransparent(bool Value) {
     update();
 }
 
-void TImage::PreparePicture() {
+void TImage::PreparePicture() const {
     FPicture = FSource;
     if (!FTransparent || FSource.isNull() || FSource.hasAlphaChannel())
         return;
@@ -269,6 +292,7 @@ bool TImage::Visible() const {
 }
 
 void TImage::paintEvent(QPaintEvent *) {
+    DecodePending();
     if (FPicture.isNull())
         return;
     QPainter Painter(this);

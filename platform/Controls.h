@@ -103,8 +103,10 @@ class TImage : public QWidget {
 public:
     explicit TImage(QWidget *Parent = nullptr);
 
-    const QPixmap &Picture() const { return FPicture; }
-    // Loads a picture (a resource path such as ":/moon/moon01.png"); false when it cannot.
+    const QPixmap &Picture() const;
+    // Takes a picture (a resource path such as ":/moon/moon01.png"); false when it cannot be
+    // read. Only its size is read now: the pixels are decoded when the picture is first needed,
+    // so that start-up does not decode the pictures that are never shown.
     bool LoadPicture(const QString &Path);
     void SetPicture(const QPixmap &Picture);
 
@@ -131,9 +133,11 @@ protected:
     void mouseMoveEvent(QMouseEvent *Event) override;
 
 private:
-    void PreparePicture();
-    QPixmap FSource;
-    QPixmap FPicture;
+    void PreparePicture() const;
+    void DecodePending() const;
+    mutable QString FPendingPath;
+    mutable QPixmap FSource;
+    mutable QPixmap FPicture;
     bool FTransparent = false;
     bool FPressed = false;
 };
