@@ -15,9 +15,10 @@ using astro::OneOverPi;
 using astro::Pi;
 
 // X / 360 rounded to the nearest integer with ties to even (the default rounding mode), then
-// X - 360 K in 32-bit integer arithmetic, then into [0, 360).
+// X - 360 K in 32-bit integer arithmetic, then into [0, 360). rint rounds as nearbyint does in
+// the current rounding mode, without saving and restoring the floating-point environment.
 long double NormalizeAngle(long double X) {
-    const long double Turns = std::nearbyint(X / 360);
+    const long double Turns = std::rint(X / 360);
     // 360 K has to fit a signed 32-bit integer; beyond that (and for infinities and NaN) the
     // reduction goes through fmod so that it neither overflows nor loops.
     if (!(std::fabs(Turns) <= INT32_MAX / 360)) {
