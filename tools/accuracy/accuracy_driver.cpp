@@ -1,0 +1,93 @@
+// Writes the program's own astronomical results as CSV for tools/accuracy/compare.py:
+//   accuracy_driver events COUNT SEED   random days 1700..2900, |latitude| <= 65, and polar cases
+//   accuracy_driver seasons FIRST LAST  the four equinoxes and solstices of each year (UT)
+//   accuracy_driver phases FIRST LAST   the mean phase level r and next level s of every scanned day
+#include "app/PhaseModel.h"
+#include "astro/TimeFunc.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+namespace {
+
+uint32_t ZeroBias(TTimeZoneInformation &Info) {
+    Info = TTimeZoneInformation{};
+    return TIME_ZONE_ID_UNKNOWN;
+}
+
+void PrintEvents(TDateTime Day, double Longitude, double Latitude, const char *Kind) {
+    const long double L = Longitude;
+    const long double B = Latitude;
+    std::printf("%s,%.1f,%.6f,%.6f,%.9f,%.9f,%.9f,%.9f,%.9f,%.9f\n", Kind, Day, Longitude,
+                Latitude, SunRiseUT(L, B, Day), SunTransitUT(L, B, Day), SunSetUT(L, B, Day),
+                MoonRiseUT(L, B, Day), MoonTransitUT(L, B, Day), MoonSetUT(L, B, Day));
+}
+
+int Events(int Count, unsigned Seed) {
+    std::mt19937_64 Random(Seed);
+    const TDateTime First = EncodeDate(1700, 1, 1);
+    const TDateTime Last = EncodeDate(2900, 12, 31);
+    std::uniform_int_distribution<long> Days(static_cast<long>(First), static_cast<long>(Last));
+    std::uniform_real_distribution<double> Longitudes(-180.0, 180.0);
+    std::uniform_real_distribution<double> Latitudes(-65.0, 65.0);
+    std::puts("kind,day,longitude,latitude,sunrise,suntransit,sunset,moonrise,moontransit,moonset");
+    for (int i = 0; i < Count; ++i) {
+        const TDateTime Day = static_cast<double>(Days(Random));
+        const double Longitude = Longitudes(Random);
+        const double Latitude = Latitudes(Random);
+        PrintEvents(Day, Longitude, Latitude, "random");
+    }
+    // Polar cases: midnight sun, polar night and the days around them, both hemispheres.
+    const double PolarLatitudes[] = {66.0, 70.0, 78.0, 85.0, -70.0, -78.0};
+    for (int Year : {1800, 2000, 2200}) {
+        for (int Month = 1; Month <= 12; ++Month) {
+            for (double Latitude : PolarLatitudes)
+                PrintEvents(EncodeDate(Year, Month, 21), -15.0, Latitude, "polar");
+        }
+    }
+    return 0;
+}
+
+int Seasons(int FirstYear, int LastYear) {
+    SetTimeZoneQuery(ZeroBias);
+    std::puts("year,season,instant");
+    for (int Year = FirstYear; Year <= LastYear; ++Year)
+        for (int Season = 0; Season < 4; ++Season)
+            std::printf("%d,%d,%.9f\n", Year, Season, SeasonStart(Year, Season));
+    return 0;
+}
+
+int Phases(int FirstYear, int LastYear) {
+    std::puts("year,month,day,r,s");
+    for (int Year = FirstYear; Year <= LastYear; ++Year) {
+        for (int Month = 1; Month <= 12; ++Month) {
+            const int N = MonthScanLength(Month);
+            for (int d = 1; d <= N; ++d) {
+                TPhaseDate Date{static_cast<uint16_t>(d), static_cast<uint16_t>(Month),
+                                static_cast<uint16_t>(Year)};
+                const long double r = PhaseLevel(Date);
+                // The scan compares with the next day, except on its last two days.
+                Date.Day = static_cast<uint16_t>(d + 1 < N ? d + 1 : d);
+                const long double s = PhaseLevel(Date);
+                std::printf("%d,%d,%d,%.4Lf,%.4Lf\n", Year, Month, d, r, s);
+            }
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    if (argc == 4 && std::strcmp(argv[1], "events") == 0)
+        return Events(std::atoi(argv[2]), static_cast<unsigned>(std::atol(argv[3])));
+    if (argc == 4 && std::strcmp(argv[1], "seasons") == 0)
+        return Seasons(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (argc == 4 && std::strcmp(argv[1], "phases") == 0)
+        return Phases(std::atoi(argv[2]), std::atoi(argv[3]));
+    std::fprintf(stderr, "usage: %s events COUNT SEED | seasons FIRST LAST | phases FIRST LAST\n",
+                 argv[0]);
+    return 2;
+}

@@ -1,0 +1,324 @@
+#!/usr/bin/python3
+"""Compares the program's rise, transit and set instants, seasons and mean phase days with the
+independent ephemeris PyEphem (Debian python3-ephem) and writes docs/accuracy.md.
+
+usage: compare.py DRIVER [--count N] [--seed S] [--out docs/accuracy.md]
+DRIVER is the accuracy_driver executable (cmake -DLUNARO_TOOLS=ON, target accuracy_driver).
+"""
+import argparse
+import bisect
+import csv
+import io
+import math
+import statistics
+import subprocess
+import sys
+
+import ephem
+
+# TDateTime counts days from 1899-12-30 00:00; ephem.Date counts from 1899-12-31 12:00.
+TDT_TO_EPHEM = -1.5
+MINUTE = 1.0 / 1440.0
+
+
+def run(driver, *args):
+    out = subprocess.run([driver, *map(str, args)], check=True, capture_output=True, text=True)
+    return list(csv.DictReader(io.StringIO(out.stdout)))
+
+
+def observer(lon_west, lat):
+    obs = ephem.Observer()
+    obs.lon = math.radians(-lon_west)
+    obs.lat = math.radians(lat)
+    obs.elevation = 0
+    # The standard altitudes of Meeus: 34' of refraction below the horizon for the upper limb,
+    # and no atmosphere model of ephem's own on top of it.
+    obs.pressure = 0
+    obs.horizon = '-0:34'
+    return obs
+
+
+STEP = 10.0 * MINUTE
+
+
+class Horizon:
+    """The altitude of a body's upper limb above the standard horizon, sampled every ten minutes
+    from the day before to the day after, with its crossings refined to a second. PyEphem's own
+    rise and set search can loop forever near the poles, so only its positions are used here."""
+
+    def __init__(self, obs, body_type, day):
+        self.obs, self.body = obs, body_type()
+        self.start = day - 1.0
+        n = int(round(3.0 / STEP))
+        self.samples = [self.height(self.start + i * STEP) for i in range(n + 1)]
+
+    def height(self, t):
+        self.obs.date = ephem.Date(t + TDT_TO_EPHEM)
+        self.body.compute(self.obs)
+        return float(self.body.alt) + float(self.body.radius) + math.radians(34.0 / 60.0)
+
+    def crossings(self, rising):
+        found = []
+        for i in range(len(self.samples) - 1):
+            a, b = self.samples[i], self.samples[i + 1]
+            if (a < 0 <= b) if rising else (a >= 0 > b):
+                lo, hi = self.start + i * STEP, self.start + (i + 1) * STEP
+                while hi - lo > 1.0 / 86400.0:
+                    mid = (lo + hi) / 2
+                    if (self.height(mid) >= 0) == rising:
+                        hi = mid
+                    else:
+                        lo = mid
+                found.append((lo + hi) / 2)
+        return found
+
+
+def nearest_event(obs, horizon, kind, t):
+    """The PyEphem event of this kind nearest to our instant t (a TDateTime), or None."""
+    if kind == 'transit':
+        found = []
+        for method in (obs.previous_transit, obs.next_transit):
+            obs.date = ephem.Date(t + TDT_TO_EPHEM)
+            found.append(float(method(horizon.body)) - TDT_TO_EPHEM)
+    else:
+        found = horizon.crossings(kind == 'rise')
+    if not found:
+        return None
+    return min(found, key=lambda e: abs(e - t))
+
+
+def ephem_has_event(horizon, kind, day):
+    """Whether PyEphem finds the event during the UT day that begins at TDateTime day."""
+    return any(day <= e < day + 1 for e in horizon.crossings(kind == 'rise'))
+
+
+def stats(values):
+    if not values:
+        return '–', '–', '–'
+    a = sorted(abs(v) for v in values)
+    p95 = a[min(len(a) - 1, int(round(0.95 * (len(a) - 1))))]
+    return f'{statistics.median(a):.2f}', f'{p95:.2f}', f'{a[-1]:.2f}'
+
+
+def compare_events(rows):
+    columns = [('Sun', ephem.Sun, 'rise', 'sunrise'), ('Sun', ephem.Sun, 'transit', 'suntransit'),
+               ('Sun', ephem.Sun, 'set', 'sunset'), ('Moon', ephem.Moon, 'rise', 'moonrise'),
+               ('Moon', ephem.Moon, 'transit', 'moontransit'), ('Moon', ephem.Moon, 'set', 'moonset')]
+    diffs = {c[3]: [] for c in columns}
+    by_century = {c[3]: {} for c in columns}
+    none_ours = {c[3]: [0, 0] for c in columns}  # NoEvent: [agrees, disagrees]
+    none_theirs = {c[3]: 0 for c in columns}     # we give a time, ephem has no event at all
+    worst = {c[3]: (0.0, None) for c in columns}
+    large = []  # |latitude| of random rows with a difference above 20 minutes
+    for row in rows:
+        day = float(row['day'])
+        lon = float(row['longitude'])
+        lat = float(row['latitude'])
+        obs = observer(lon, lat)
+        horizons = {'Sun': Horizon(obs, ephem.Sun, day), 'Moon': Horizon(obs, ephem.Moon, day)}
+        for body_name, _, kind, key in columns:
+            horizon = horizons[body_name]
+            t = float(row[key])
+            if math.isnan(t):
+                agrees = not ephem_has_event(horizon, kind, day)
+                none_ours[key][0 if agrees else 1] += 1
+                continue
+            e = nearest_event(obs, horizon, kind, t)
+            if e is None:
+                none_theirs[key] += 1
+                continue
+            d = (t - e) / MINUTE
+            if row['kind'] == 'random':
+                diffs[key].append(d)
+                if abs(d) > 20:
+                    large.append(abs(lat))
+                century = int((ephem.Date(day + TDT_TO_EPHEM).tuple()[0]) // 100) * 100
+                by_century[key].setdefault(century, []).append(d)
+            if abs(d) > abs(worst[key][0]):
+                worst[key] = (d, row)
+    return columns, diffs, by_century, none_ours, none_theirs, worst, large
+
+
+def compare_seasons(rows):
+    finders = {0: ephem.next_winter_solstice, 1: ephem.next_vernal_equinox,
+               2: ephem.next_summer_solstice, 3: ephem.next_autumnal_equinox}
+    diffs = []
+    for row in rows:
+        year, season, t = int(row['year']), int(row['season']), float(row['instant'])
+        e = float(finders[season](ephem.Date(f'{year}/1/1'))) - TDT_TO_EPHEM
+        diffs.append((t - e) / MINUTE)
+    return diffs
+
+
+LABEL_BANDS = {
+    'new': lambda r, s: r < 500,
+    'first': lambda r, s: 4290 < r < 5005 and r <= s,
+    'full': lambda r, s: r > 9620,
+    'last': lambda r, s: 4290 < r < 5005 and r >= s,
+}
+
+
+def month_labels(days):
+    """The month scan's label rule: at most two days per kind, never consecutive, and a second
+    quarter day only more than 20 days after the first."""
+    labels = {k: [] for k in LABEL_BANDS}
+    for d, r, s in days:
+        for kind, test in LABEL_BANDS.items():
+            if not test(r, s):
+                continue
+            got = labels[kind]
+            if not got:
+                got.append(d)
+            elif len(got) == 1 and d != got[0] + 1 and (kind in ('new', 'full') or d - got[0] > 20):
+                got.append(d)
+    return labels
+
+
+def compare_phases(rows):
+    months = {}
+    for row in rows:
+        key = (int(row['year']), int(row['month']))
+        months.setdefault(key, []).append((int(row['day']), float(row['r']), float(row['s'])))
+    listed = {k: [] for k in LABEL_BANDS}  # TDateTime days that our labels list
+    for (y, m), days in months.items():
+        for kind, ds in month_labels(days).items():
+            for d in ds:
+                listed[kind].append(float(ephem.Date(f'{y}/{m}/{d}')) - TDT_TO_EPHEM)
+    finders = {'new': ephem.next_new_moon, 'first': ephem.next_first_quarter_moon,
+               'full': ephem.next_full_moon, 'last': ephem.next_last_quarter_moon}
+    first, last = min(months), max(months)
+    start = ephem.Date(f'{first[0]}/{first[1]}/1')
+    end = ephem.Date(f'{last[0] + 1}/1/1')
+    result = {}
+    for kind, finder in finders.items():
+        ours = sorted(listed[kind])
+        counts = {}
+        t = start
+        while True:
+            t = finder(t)
+            if t >= end:
+                break
+            true_day = math.floor(float(t) - TDT_TO_EPHEM)
+            t = ephem.Date(t + 1)
+            if true_day < ours[0] - 3 or true_day > ours[-1] + 3:
+                continue
+            i = bisect.bisect_left(ours, true_day)
+            off = min(abs(ours[j] - true_day) for j in (i - 1, i) if 0 <= j < len(ours))
+            counts[int(off)] = counts.get(int(off), 0) + 1
+        result[kind] = counts
+    return result
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument('driver')
+    ap.add_argument('--count', type=int, default=2000)
+    ap.add_argument('--seed', type=int, default=20261220)
+    ap.add_argument('--out', default='docs/accuracy.md')
+    args = ap.parse_args()
+
+    events = run(args.driver, 'events', args.count, args.seed)
+    columns, diffs, by_century, none_ours, none_theirs, worst, large = compare_events(events)
+    seasons = compare_seasons(run(args.driver, 'seasons', 1700, 2900))
+    phases = compare_phases(run(args.driver, 'phases', 1900, 2100))
+
+    out = []
+    w = out.append
+    w('# Accuracy against an independent ephemeris\n')
+    w(f'Written by `tools/accuracy/compare.py` (PyEphem {ephem.__version__}); '
+      f'{args.count} random days from 1700 to 2900 at random places with |latitude| up to 65°, '
+      f'seed {args.seed}, plus {len(events) - args.count} polar cases (latitudes 66° to 85° '
+      'north and 70° and 78° south on the 21st of every month of 1800, 2000 and 2200).\n')
+    w('PyEphem is set to the standard altitudes the program uses (34′ of refraction below the '
+      'horizon for the upper limb, no atmosphere of its own). Differences are ours minus '
+      'PyEphem\'s nearest event of the same kind, in minutes, over the random days.\n')
+    w('| Event | Compared | Median | 95th percentile | Maximum |')
+    w('|---|---|---|---|---|')
+    for body, _, kind, key in columns:
+        med, p95, mx = stats(diffs[key])
+        w(f'| {body} {kind} | {len(diffs[key])} | {med} | {p95} | {mx} |')
+    w('')
+    w('By century (median / maximum of |difference| in minutes):\n')
+    centuries = sorted({c for key in by_century for c in by_century[key]})
+    w('| Century | ' + ' | '.join(f'{b} {k}' for b, _, k, _ in columns) + ' |')
+    w('|---|' + '---|' * len(columns))
+    for c in centuries:
+        cells = []
+        for _, _, _, key in columns:
+            v = [abs(x) for x in by_century[key].get(c, [])]
+            cells.append(f'{statistics.median(v):.1f} / {max(v):.1f}' if v else '–')
+        w(f'| {c} | ' + ' | '.join(cells) + ' |')
+    w('')
+    w('When the body does not rise or set on the day, the program answers `NoEvent`. How often '
+      'PyEphem agrees that the event does not happen during that UT day (all cases, polar '
+      'included):\n')
+    w('| Event | NoEvent, PyEphem agrees | NoEvent, PyEphem has one | We give a time, PyEphem says never |')
+    w('|---|---|---|---|')
+    for body, _, kind, key in columns:
+        if kind == 'transit':
+            continue
+        a, d = none_ours[key]
+        w(f'| {body} {kind} | {a} | {d} | {none_theirs[key]} |')
+    w('')
+    med, p95, mx = stats(seasons)
+    w(f'Equinoxes and solstices, every year from 1700 to 2900 ({len(seasons)} instants, UT): '
+      f'median {med} min, 95th percentile {p95} min, maximum {mx} min.\n')
+    w('## Mean phase days against the true phases, 1900 to 2100\n')
+    w('For each true phase (PyEphem, UT day) the distance in days to the nearest day that the '
+      'month list shows for that phase ("+/- 1 day").\n')
+    w('| Phase | 0 days | 1 day | 2 days | more |')
+    w('|---|---|---|---|---|')
+    names = {'new': 'New Moon', 'first': 'First Quarter', 'full': 'Full Moon', 'last': 'Last Quarter'}
+    for kind, counts in phases.items():
+        total = sum(counts.values())
+        more = sum(v for k, v in counts.items() if k > 2)
+
+        def pct(n):
+            return f'{n} ({100.0 * n / total:.1f} %)'
+        w(f'| {names[kind]} | {pct(counts.get(0, 0))} | {pct(counts.get(1, 0))} | '
+          f'{pct(counts.get(2, 0))} | {pct(more)} |')
+    w('')
+    w('## What the differences come from\n')
+    w('- **No delta T.** The program takes dynamical time as universal time, as its method '
+      'does. PyEphem applies delta T, which is about a minute today and grows to about an hour '
+      'by 2900 on its extrapolation. The equinoxes and solstices therefore differ by delta T '
+      'itself, and the Moon, which moves about half a degree an hour, rises and sets up to a '
+      'few minutes off in the far centuries; the Sun hardly moves in that time.')
+    w('- **The Moon\'s parallax counted twice.** Rise and set use the Moon\'s topocentric '
+      'place and also the standard altitude 0.7275 p − 34′, which already allows for the '
+      'parallax of a geocentric place. The Moon is thus taken to rise when it stands about a '
+      'degree higher than PyEphem\'s standard horizon: moonrise comes a few minutes late and '
+      'moonset a few minutes early, more at high latitudes where the Moon climbs slowly. This '
+      'is the program\'s documented method, kept as it is.')
+    w('- **One correction step, mean sidereal time, short series.** These keep the Sun within '
+      'a fraction of a minute; near the polar circles, where the Sun or the Moon only grazes '
+      'the horizon, one step is not enough and the polar rows show the largest differences.')
+    if large:
+        w(f'- **Grazing Moon.** {len(large)} of the random Moon rises and sets differ by more than '
+          f'20 minutes, all at latitudes of {min(large):.1f}° or more (north or south), where the '
+          'Moon\'s path meets the horizon at a shallow angle and its declination changes fast: '
+          'the single correction step then lands far from the event, or finds one on a day '
+          'when the Moon, by PyEphem, does not rise or set at that time at all.')
+    w('- **Phase days.** The month list comes from a mean lunation of 29.53058 days, not from '
+      'the true Moon: the true phases wander more than half a day either side of the mean ones, '
+      'so a listed day is often one day off and now and then two, most often for the quarters, '
+      'where the band of levels that the list accepts is widest. The few of three days or more '
+      'are phases whose day the list cannot show: 29 February is never scanned, and a label '
+      'holds at most two days.')
+    w('')
+    w('## Largest differences\n')
+    for body, _, kind, key in columns:
+        d, row = worst[key]
+        if row is not None:
+            w(f'- {body} {kind}: {d:+.1f} min on TDateTime {row["day"]} at longitude '
+              f'{float(row["longitude"]):.2f} (west positive), latitude {float(row["latitude"]):.2f} '
+              f'({row["kind"]})')
+    w('')
+    text = '\n'.join(out) + '\n'
+    with open(args.out, 'w', encoding='utf-8') as f:
+        f.write(text)
+    sys.stdout.write(text)
+
+
+if __name__ == '__main__':
+    main()
