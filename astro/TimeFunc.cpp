@@ -36,25 +36,96 @@ long double NormalizeAngle(long double X) {
     return Y;
 }
 
+namespace {
+
+// An angle in degrees split into its nearest quarter turn and the rest: X = 90 Quadrant + Rest,
+// Quadrant in 0..3 and Rest in [-45, 45]. The subtraction is exact, so sinl and cosl are only
+// ever given arguments within pi/4 and never run their own argument reduction.
+struct TQuarterTurns {
+    int Quadrant = 0;
+    long double Radians = 0; // Rest in radians
+};
+
+TQuarterTurns SplitQuarterTurns(long double Degrees) {
+    // Degrees is in [0, 360) from NormalizeAngle (or NaN).
+    TQuarterTurns Q;
+    long double Rest = Degrees;
+    if (Degrees > 315) {
+        Rest = Degrees - 360;
+    } else if (Degrees > 225) {
+        Q.Quadrant = 3;
+        Rest = Degrees - 270;
+    } else if (Degrees > 135) {
+        Q.Quadrant = 2;
+        Rest = Degrees - 180;
+    } else if (Degrees > 45) {
+        Q.Quadrant = 1;
+        Rest = Degrees - 90;
+    }
+    Q.Radians = Rest * Pi * OneOver180;
+    return Q;
+}
+
+} // namespace
+
 long double SinDeg(long double X) {
-    return std::sin(NormalizeAngle(X) * Pi * OneOver180);
+    const TQuarterTurns Q = SplitQuarterTurns(NormalizeAngle(X));
+    switch (Q.Quadrant) {
+    case 1:
+        return std::cos(Q.Radians);
+    case 2:
+        return -std::sin(Q.Radians);
+    case 3:
+        return -std::cos(Q.Radians);
+    default:
+        return std::sin(Q.Radians);
+    }
 }
 long double CosDeg(long double X) {
-    return std::cos(NormalizeAngle(X) * Pi * OneOver180);
+    const TQuarterTurns Q = SplitQuarterTurns(NormalizeAngle(X));
+    switch (Q.Quadrant) {
+    case 1:
+        return -std::sin(Q.Radians);
+    case 2:
+        return -std::cos(Q.Radians);
+    case 3:
+        return std::sin(Q.Radians);
+    default:
+        return std::cos(Q.Radians);
+    }
 }
 long double TanDeg(long double X) {
     return Tan(NormalizeAngle(X) * Pi * OneOver180);
 }
 
 void astro::SinCosDeg(long double X, long double &Sin, long double &Cos) {
-    const long double Radians = NormalizeAngle(X) * Pi * OneOver180;
+    const TQuarterTurns Q = SplitQuarterTurns(NormalizeAngle(X));
+    long double S = 0, C = 0;
 #if defined(__GLIBC__)
-    // glibc's sincosl reduces once and runs the same kernels as sinl and cosl.
-    sincosl(Radians, &Sin, &Cos);
+    // glibc's sincosl runs the same kernels as sinl and cosl.
+    sincosl(Q.Radians, &S, &C);
 #else
-    Sin = std::sin(Radians);
-    Cos = std::cos(Radians);
+    S = std::sin(Q.Radians);
+    C = std::cos(Q.Radians);
 #endif
+    switch (Q.Quadrant) {
+    case 1:
+        Sin = C;
+        Cos = -S;
+        break;
+    case 2:
+        Sin = -S;
+        Cos = -C;
+        break;
+    case 3:
+        Sin = -C;
+        Cos = S;
+        break;
+    default:
+        Sin = S;
+        Cos = C;
+        break;
+    }
 }
 long double ArcTan2Deg(long double Y, long double X) {
     return ArcTan2(Y, X) * 180 * OneOverPi;
