@@ -69,28 +69,54 @@ void Nutation(TDateTime When, long double &DeltaPsi, long double &DeltaEpsilon,
     Epsilon = (MeanObliquity(T) + SumEps * 0.0001L) / 3600;
 }
 
-void ApparentEquatorial(TAstroPosition &P, TDateTime When) {
-    const long double T = Centuries(DateTimeToJD(When));
+namespace {
+
+// Nutation in longitude (degrees) and true obliquity of the ecliptic (degrees) at T.
+struct TNutation {
+    long double DeltaPsi = 0;
+    long double Epsilon = 0;
+};
+
+TNutation NutationAt(long double T) {
     long double SumPsi = 0, SumEps = 0;
     NutationSums(T, SumPsi, SumEps);
-    const long double DeltaPsi = SumPsi * 0.0001L * (1.0L / 3600);            // degrees
-    const long double Epsilon = (MeanObliquity(T) + SumEps * 0.0001L) / 3600; // true obliquity
-    P.EclLongitude = NormalizeAngle(P.EclLongitude + DeltaPsi);
+    TNutation N;
+    N.DeltaPsi = SumPsi * 0.0001L * (1.0L / 3600);
+    N.Epsilon = (MeanObliquity(T) + SumEps * 0.0001L) / 3600;
+    return N;
+}
+
+// The apparent ecliptic longitude: the nutation in longitude added and reduced.
+void AddNutationInLongitude(TAstroPosition &P, const TNutation &N) {
+    P.EclLongitude = NormalizeAngle(P.EclLongitude + N.DeltaPsi);
+}
+
+// Ecliptic to equatorial (13.3, 13.4), from the apparent longitude.
+void EquatorialFromEcliptic(TAstroPosition &P, const TNutation &N) {
     const long double Lambda = P.EclLongitude;
     const long double Beta = P.EclLatitude;
     long double SinLambda = 0, CosLambda = 0, SinBeta = 0, CosBeta = 0, SinEps = 0, CosEps = 0;
     SinCosDeg(Lambda, SinLambda, CosLambda);
     SinCosDeg(Beta, SinBeta, CosBeta);
-    SinCosDeg(Epsilon, SinEps, CosEps);
+    SinCosDeg(N.Epsilon, SinEps, CosEps);
     const long double TanBeta = SinBeta / CosBeta; // TanDeg(Beta)
-    // Ecliptic to equatorial (13.3, 13.4).
     P.RightAscension = ArcTan2Deg(SinLambda * CosEps - TanBeta * SinEps, CosLambda);
     P.Declination = ArcSinDeg(SinBeta * CosEps + CosBeta * SinEps * SinLambda);
 }
 
-// The Sun's apparent place, low accuracy (ch. 25).
-void SunPosition(TAstroPosition &P, TDateTime When) {
-    const long double T = Centuries(DateTimeToJD(When));
+} // namespace
+
+void ApparentEquatorial(TAstroPosition &P, TDateTime When) {
+    const TNutation N = NutationAt(Centuries(DateTimeToJD(When)));
+    AddNutationInLongitude(P, N);
+    EquatorialFromEcliptic(P, N);
+}
+
+namespace {
+
+// The Sun's longitude with aberration and the two-term nutation of ch. 25, and its distance, at
+// T; the full nutation is added on top by the caller.
+void SunEcliptic(TAstroPosition &P, long double T) {
     const long double T2 = T * T;
     const long double T3 = T2 * T;
     const long double L0 = 280.46645L + 36000.76983L * T + 0.0003032L * T2; // mean longitude (25.2)
@@ -108,12 +134,11 @@ void SunPosition(TAstroPosition &P, TDateTime When) {
     P.EclLongitude = NormalizeAngle(TrueLongitude - 0.00569L - 0.00478L * SinDeg(Omega) -
                                     0.00569161111111111111L / (P.Distance * AUPerKm));
     P.EclLatitude = 0;
-    ApparentEquatorial(P, When);
 }
 
-// The Moon's geocentric place (ch. 47, tables 47.A and 47.B).
-void MoonPosition(TAstroPosition &P, TDateTime When) {
-    const long double T = Centuries(DateTimeToJD(When));
+// The Moon's geocentric longitude, latitude and distance at T (ch. 47, tables 47.A and 47.B),
+// before nutation.
+void MoonEcliptic(TAstroPosition &P, long double T) {
     const long double T2 = T * T;
     const long double T3 = T2 * T;
     const long double T4 = T3 * T;
@@ -166,6 +191,19 @@ void MoonPosition(TAstroPosition &P, TDateTime When) {
     P.Distance = 385000.56L + SumR * 0.001L;
     P.EclLongitude = Lprime + SumL * 0.000001L;
     P.EclLatitude = SumB * 0.000001L;
+}
+
+} // namespace
+
+// The Sun's apparent place, low accuracy (ch. 25).
+void SunPosition(TAstroPosition &P, TDateTime When) {
+    SunEcliptic(P, Centuries(DateTimeToJD(When)));
+    ApparentEquatorial(P, When);
+}
+
+// The Moon's geocentric apparent place (ch. 47).
+void MoonPosition(TAstroPosition &P, TDateTime When) {
+    MoonEcliptic(P, Centuries(DateTimeToJD(When)));
     ApparentEquatorial(P, When);
 }
 
@@ -193,9 +231,15 @@ void MoonTopocentric(TAstroPosition &P, long double Height, long double Longitud
 
 // Phase angle of the Moon, degrees, negative while it wanes (ch. 48).
 long double LunarPhaseAngle(TDateTime When) {
+    // Sun and Moon at the same instant share one nutation; only their apparent ecliptic
+    // longitudes, latitudes and distances enter here.
+    const long double T = Centuries(DateTimeToJD(When));
+    const TNutation N = NutationAt(T);
     TAstroPosition S, Q;
-    SunPosition(S, When);
-    MoonPosition(Q, When);
+    SunEcliptic(S, T);
+    AddNutationInLongitude(S, N);
+    MoonEcliptic(Q, T);
+    AddNutationInLongitude(Q, N);
     // Geocentric elongation (48.2) and phase angle (48.3), in radians.
     const long double Psi = ArcCos(CosDeg(Q.EclLatitude) * CosDeg(Q.EclLongitude - S.EclLongitude));
     const long double R = S.Distance;
