@@ -29,8 +29,10 @@ long double NormalizeAngle(long double X) {
             Y += 360;
         return Y;
     }
-    const int32_t K = static_cast<int32_t>(Turns);
-    long double Y = X - static_cast<long double>(360 * K);
+    // 360 K fits 32 bits here, so the product is exact in extended precision too, and the value
+    // equals the integer one without a conversion to int (which would switch the x87 rounding
+    // mode twice).
+    long double Y = X - 360 * Turns;
     while (Y < 0)
         Y += 360;
     return Y;
