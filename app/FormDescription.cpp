@@ -1,5 +1,6 @@
 // The main window's form: every control with its place, size, text and look, in creation order
 // (later controls lie above earlier ones), and the settings of the calendar and the tray icons.
+#include "app/Icons.h"
 #include "app/lunaro2Unit.h"
 #include "calendar/QvCal.h"
 #include "platform/PopupMenu.h"
@@ -357,7 +358,7 @@ void TForm1::CreateTrayComponents() {
     Traymoon->setObjectName(QStringLiteral("Traymoon"));
     Traymoon->SetHint(QStringLiteral("Lunaro 2.0"));
     Traymoon->SetShowHint(true);
-    Traymoon->SetIcon(QIcon(QStringLiteral(":/icon/lunaro-32.png")));
+    Traymoon->SetIcon(ProgramIcon());
     Traymoon->SetPopupMenu(PopupMenu1);
     Traymoon->SetLeftPopup(true);
     Traymoon->SetStartMinimized(true);
@@ -366,7 +367,7 @@ void TForm1::CreateTrayComponents() {
         T->setObjectName(QStringLiteral("TrayIcon%1").arg(N));
         T->SetIconVisible(false);
         T->SetShowHint(false);
-        T->SetIcon(QIcon(QStringLiteral(":/tray16/tray%1.png").arg(N, 2, 10, QLatin1Char('0'))));
+        T->SetIcon(TrayPhaseIcon(N));
         TrayIcons[static_cast<size_t>(N)] = T;
     }
     // The loading step of the components, once all of them are set up.

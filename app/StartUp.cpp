@@ -1,8 +1,10 @@
 // The main window's creation, its start-up handler and the date selection: the year and month
 // lists and the calendar's change handler with the rise and set captions.
+#include "app/Icons.h"
 #include "app/lunaro2Unit.h"
 #include "astro/TimeFunc.h"
 #include "calendar/QvCal.h"
+#include "calendar/QvCalAccessible.h"
 #include "platform/Dialogs.h"
 #include "platform/PopupMenu.h"
 #include "tray/TrayIcon.h"
@@ -42,7 +44,7 @@ QString TimeFormatWithoutZone() {
 
 TForm1::TForm1(QWidget *Parent) : QWidget(Parent) {
     setWindowTitle(QStringLiteral("Lunaro 2.0"));
-    setWindowIcon(QIcon(QStringLiteral(":/icon/lunaro-32.png")));
+    setWindowIcon(ProgramIcon());
     // A fixed single border with the system menu and its close box only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -61,6 +63,7 @@ TForm1::TForm1(QWidget *Parent) : QWidget(Parent) {
         move(Screen->availableGeometry().center() - rect().center());
 
     BuildControls();
+    NameControls();
     CreateTrayComponents();
     ConnectEvents();
     FormCreate(this);
@@ -120,6 +123,7 @@ void TForm1::CalendarChange(QObject *Sender) {
     const int M = SelectedNumber(ListBox2);
     try {
         ShowRiseSetTimes();
+        NotifyCalendarSelection(QvCalendar);
         if (M == QvCalendar->Month()) {
             SelDay = static_cast<uint16_t>(QvCalendar->Day());
             SelMonth = static_cast<uint16_t>(QvCalendar->Month());

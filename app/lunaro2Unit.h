@@ -164,6 +164,8 @@ public:
 private:
     // Creates the controls from the form description (FormDescription.cpp).
     void BuildControls();
+    // Gives the controls their names and descriptions for screen readers (AccessibleNames.cpp).
+    void NameControls();
     // Wires the controls' events to the handlers.
     void ConnectEvents();
     // Creates the tray icons and the tray menu and runs their loading step.
