@@ -1,0 +1,246 @@
+// What a screen reader finds in the main window: a name for every control, captions whose names
+// follow their text, the calendar as a table of 49 cells with full weekdays and dates and the
+// selected day marked, and tray and window icons that hold the pictures drawn for 32 pixels.
+#include "FormFixture.h"
+#include "app/Icons.h"
+
+#include <QAccessible>
+#include <QDate>
+#include <QImage>
+#include <QLocale>
+#include <QSet>
+
+namespace {
+class AccessibilityTest : public FormFixture {
+protected:
+    static QAccessibleInterface *Interface(QObject *Object) {
+        return QAccessible::queryAccessibleInterface(Object);
+    }
+    static QString NameOf(QObject *Object) {
+        QAccessibleInterface *I = Interface(Object);
+        return I ? I->text(QAccessible::Name) : QStringLiteral("<no interface>");
+    }
+    // The calendar's table interface, or nullptr.
+    QAccessibleInterface *CalendarTable() const { return Interface(Form->QvCalendar); }
+    // The index of the cell that holds day D of the shown month.
+    int CellOfDay(int D) const {
+        const int Offset = D - Form->QvCalendar->FirstCellDay();
+        return 7 * (Offset / 7 + 1) + Offset % 7;
+    }
+    QString CellName(int Index) const {
+        QAccessibleInterface *Cell = CalendarTable()->child(Index);
+        return Cell ? Cell->text(QAccessible::Name) : QStringLiteral("<no cell>");
+    }
+    // Every day cell says its own date and sits under the header of its weekday; the cells
+    // before the first and after the last day say nothing.
+    void ExpectCellsOfMonth(int Year, int Month) const {
+        const QLocale Locale;
+        const int Days = QDate(Year, Month, 1).daysInMonth();
+        QSet<int> DayCells;
+        for (int D = 1; D <= Days; ++D) {
+            const QDate Date(Year, Month, D);
+            const int Index = CellOfDay(D);
+            DayCells.insert(Index);
+            EXPECT_EQ(CellName(Index), Locale.toString(Date, QLocale::LongFormat)) << "day " << D;
+            EXPECT_EQ(CellName(Index % 7), Locale.dayName(Date.dayOfWeek(), QLocale::LongFormat))
+                << "header above day " << D;
+        }
+        for (int Index = 7; Index < 49; ++Index) {
+            if (!DayCells.contains(Index)) {
+                EXPECT_EQ(CellName(Index), QString()) << "cell " << Index;
+            }
+        }
+    }
+    // The indexes of the cells whose state says selected.
+    QList<int> SelectedCells() const {
+        QList<int> Result;
+        for (int Index = 0; Index < CalendarTable()->childCount(); ++Index)
+            if (CalendarTable()->child(Index)->state().selected)
+                Result << Index;
+        return Result;
+    }
+};
+
+// Walks the window's accessible tree into its panels; every visible control of the form has a
+// name, and the walk meets all of them.
+TEST_F(AccessibilityTest, EveryVisibleControlHasAName) {
+    Start(2000, 2, 15);
+    QSet<QString> Met;
+    std::function<void(QAccessibleInterface *)> Walk = [&](QAccessibleInterface *Parent) {
+        for (int I = 0; I < Parent->childCount(); ++I) {
+            QAccessibleInterface *Child = Parent->child(I);
+            ASSERT_NE(Child, nullptr);
+            auto *W = qobject_cast<QWidget *>(Child->object());
+            if (!W || W->objectName().isEmpty() || !W->isVisibleTo(Form.get()))
+                continue;
+            Met.insert(W->objectName());
+            EXPECT_FALSE(Child->text(QAccessible::Name).trimmed().isEmpty())
+                << W->objectName().toStdString();
+            if (dynamic_cast<TPanel *>(W))
+                Walk(Child);
+        }
+    };
+    QAccessibleInterface *Window = Interface(Form.get());
+    ASSERT_NE(Window, nullptr);
+    Walk(Window);
+
+    QSet<QString> Controls;
+    for (QWidget *W : Form->findChildren<QWidget *>()) {
+        const bool OnForm =
+            W->parentWidget() == Form.get() || (dynamic_cast<TPanel *>(W->parentWidget()) &&
+                                                W->parentWidget()->parentWidget() == Form.get());
+        if (OnForm && W->isVisibleTo(Form.get()))
+            Controls.insert(W->objectName());
+    }
+    EXPECT_GT(Controls.size(), 50);
+    EXPECT_EQ(Met, Controls);
+}
+
+TEST_F(AccessibilityTest, ControlsCarryTheirNames) {
+    Start(2000, 2, 15);
+    const struct {
+        QWidget *Control;
+        const char *Name;
+    } Cases[] = {
+        {Form->ListBox1, "Year"},
+        {Form->ListBox2, "Month"},
+        {Form->ListBox3, "Time zone"},
+        {Form->ListLat1, "Latitude degrees"},
+        {Form->ListLat2, "Latitude hundredths"},
+        {Form->ListLong1, "Longitude degrees"},
+        {Form->ListLong2, "Longitude hundredths"},
+        {Form->QvCalendar, "Calendar"},
+        {Form->map, "World map"},
+        {Form->Panel1, "Moon phase"},
+        {Form->Image(10), "Moon phase"},
+        {Form->prick, "Chosen place"},
+        {Form->newimg, "New Moon"},
+        {Form->firstimg, "First Quarter"},
+        {Form->fullimg, "Full Moon"},
+        {Form->lastimg, "Last Quarter"},
+        {Form->Image30, "Sun"},
+        {Form->Image31, "Latitude"},
+        {Form->Image32, "Longitude"},
+        {Form->Label1, "Year:"},
+        {Form->Label11, "Moon Rise:"},
+        {Form->Label5, "New Moon:"},
+        {Form->Button2, "Hide"},
+        {Form->Button3, "Exit"},
+        {Form->ButtonSpara, "Save"},
+        {Form->Buttonweek, "Change start of week"},
+        {Form->Check05, "+0.5h (+30 min)"},
+        {Form->Checksommar, "Summer Time"},
+        {Form->Checkfiske, "Show good fish days"},
+    };
+    for (const auto &C : Cases)
+        EXPECT_EQ(NameOf(C.Control), QString::fromUtf8(C.Name)) << C.Name;
+}
+
+// The rise and set captions and the phase-day captions are called by what they show now, and
+// the rise and set captions say what they are.
+TEST_F(AccessibilityTest, CaptionNamesFollowTheirText) {
+    Start(2000, 2, 15);
+    const struct {
+        TLabel *Caption;
+        const char *Description;
+    } Cases[] = {
+        {Form->uppgang, "Moon rise time"},      {Form->nedgang, "Moon set time"},
+        {Form->soluppgang, "Sun rise time"},    {Form->solnedgang, "Sun set time"},
+        {Form->newmoon, "Day of the New Moon"}, {Form->fullmoon, "Day of the Full Moon"},
+    };
+    QStringList Before;
+    for (const auto &C : Cases) {
+        Before << C.Caption->Caption();
+        EXPECT_EQ(NameOf(C.Caption), C.Caption->Caption()) << C.Description;
+        EXPECT_EQ(Interface(C.Caption)->text(QAccessible::Description),
+                  QString::fromUtf8(C.Description));
+    }
+    ChooseMonth(2001, 7);
+    ClickDay(20);
+    for (size_t I = 0; I < std::size(Cases); ++I) {
+        const auto &C = Cases[I];
+        ASSERT_NE(C.Caption->Caption(), Before[static_cast<int>(I)]) << C.Description;
+        EXPECT_EQ(NameOf(C.Caption), C.Caption->Caption()) << C.Description;
+    }
+}
+
+TEST_F(AccessibilityTest, CalendarIsATableOfCellsWithFullDates) {
+    Start(2000, 2, 15);
+    QAccessibleInterface *Table = CalendarTable();
+    ASSERT_NE(Table, nullptr);
+    EXPECT_EQ(Table->role(), QAccessible::Table);
+    ASSERT_EQ(Table->childCount(), 49);
+    ASSERT_LT(Form->QvCalendar->FirstCellDay(), 1); // February 2000 starts on a Tuesday
+    for (int Index = 0; Index < 49; ++Index) {
+        QAccessibleInterface *Cell = Table->child(Index);
+        ASSERT_NE(Cell, nullptr) << Index;
+        EXPECT_EQ(Cell->role(), QAccessible::Cell) << Index;
+        EXPECT_EQ(Table->indexOfChild(Cell), Index);
+        EXPECT_EQ(Cell->parent(), Table);
+        EXPECT_EQ(Table->childAt(Cell->rect().center().x(), Cell->rect().center().y()), Cell)
+            << Index;
+    }
+    EXPECT_EQ(CellName(CellOfDay(15)), QLocale().toString(QDate(2000, 2, 15), QLocale::LongFormat));
+    EXPECT_EQ(CellName(0), QLocale().dayName(7, QLocale::LongFormat)); // weeks start on Sunday
+    ExpectCellsOfMonth(2000, 2);
+
+    // Another month, and weeks that start on Monday.
+    ChooseMonth(2001, 3);
+    ExpectCellsOfMonth(2001, 3);
+    ClickButton(Form->Buttonweek);
+    ASSERT_EQ(Form->QvCalendar->StartOfWeek(), dowMonday);
+    EXPECT_EQ(CellName(0), QLocale().dayName(1, QLocale::LongFormat));
+    ExpectCellsOfMonth(2001, 3);
+}
+
+TEST_F(AccessibilityTest, SelectedDayCellIsSelected) {
+    Start(2000, 2, 15);
+    ASSERT_NE(CalendarTable(), nullptr);
+    EXPECT_EQ(SelectedCells(), QList<int>{CellOfDay(15)});
+    ClickDay(22);
+    ASSERT_EQ(Form->QvCalendar->Day(), 22);
+    EXPECT_EQ(SelectedCells(), QList<int>{CellOfDay(22)});
+    // The calendar has the keyboard focus after the click, and so has the selected cell.
+    ASSERT_TRUE(Form->QvCalendar->hasFocus());
+    EXPECT_TRUE(CalendarTable()->child(CellOfDay(22))->state().focused);
+    EXPECT_EQ(CalendarTable()->focusChild(), CalendarTable()->child(CellOfDay(22)));
+    EXPECT_FALSE(CalendarTable()->child(CellOfDay(15))->state().focused);
+}
+
+// Each tray picture holds its 16 and its 32 pixel drawing, and the 32 pixel pixmap is the one
+// drawn for that size, not the small one scaled up.
+TEST_F(AccessibilityTest, TrayIconsHoldBothSizes) {
+    Start(2000, 2, 15);
+    for (int N = 1; N <= 28; ++N) {
+        const QIcon Icon = Form->TrayIcon(N)->Icon();
+        const QList<QSize> Sizes = Icon.availableSizes();
+        EXPECT_TRUE(Sizes.contains(QSize(16, 16))) << N;
+        EXPECT_TRUE(Sizes.contains(QSize(32, 32))) << N;
+        const QString Big = QStringLiteral(":/tray32/tray%1.png").arg(N, 2, 10, QLatin1Char('0'));
+        const QImage Drawn = Icon.pixmap(QSize(32, 32), 1.0).toImage();
+        ASSERT_EQ(Drawn.size(), QSize(32, 32)) << N;
+        EXPECT_EQ(Drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  QImage(Big).convertToFormat(QImage::Format_ARGB32_Premultiplied))
+            << N;
+    }
+}
+
+TEST_F(AccessibilityTest, ProgramIconHoldsEverySize) {
+    Start(2000, 2, 15);
+    const QList<QSize> Sizes = {{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    const QIcon Icons[] = {Form->windowIcon(), ProgramIcon()};
+    for (const QIcon &Icon : Icons)
+        for (const QSize &S : Sizes)
+            EXPECT_TRUE(Icon.availableSizes().contains(S)) << S.width();
+    // Every picture the main tray icon carried to the notification area has both tray sizes.
+    const auto Calls = Shell->CallsFor(Form->Traymoon->IconData().hWnd);
+    int Adds = 0;
+    for (const auto &Call : Calls)
+        if (Call.Message == NIM_ADD || Call.Message == NIM_MODIFY) {
+            ++Adds;
+            EXPECT_TRUE(Call.Icon.availableSizes().contains(QSize(16, 16)));
+            EXPECT_TRUE(Call.Icon.availableSizes().contains(QSize(32, 32)));
+        }
+    EXPECT_GT(Adds, 0);
+}
+} // namespace
