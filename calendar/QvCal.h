@@ -257,4 +257,31 @@ private:
     uint16_t FWeekNumber = 0;
     int32_t FWinterStart = 0;
     uint8_t FZodiacSign = 0;
+
+    // Remembered results of the astronomy library, which depend only on their arguments: the
+    // smallest hourly illuminated fraction of the last few whole days, and the distance and the
+    // three events in UT of the Moon and of the Sun for the last instant and place asked for.
+    struct TDailyMinimum {
+        bool Valid = false;
+        TDateTime Day = 0;
+        long double Value = 0;
+    };
+    static constexpr int DailyMinimumSlots = 8;
+    mutable TDailyMinimum FDailyMinima[DailyMinimumSlots];
+    mutable int FNextDailyMinimum = 0;
+    struct TUniversalEvents {
+        bool Valid = false;
+        TDateTime Date = 0;
+        float Latitude = 0;
+        float Longitude = 0;
+        long double Distance = 0;
+        TDateTime Rise = 0;
+        TDateTime Set = 0;
+        TDateTime Transit = 0;
+        bool Holds(TDateTime D, float Lat, float Lon) const {
+            return Valid && Date == D && Latitude == Lat && Longitude == Lon;
+        }
+    };
+    TUniversalEvents FMoonUT;
+    TUniversalEvents FSunUT;
 };

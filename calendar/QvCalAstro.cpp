@@ -30,20 +30,33 @@ void TQvCalendar::SetLongitude(float Value) {
     UpdateCalendar(0);
 }
 
-// The smallest illuminated fraction of the Moon on the day of Date, sampled every hour.
+// The smallest illuminated fraction of the Moon on the day of Date, sampled every hour. The last
+// few days' values are remembered: they depend on the day alone.
 long double TQvCalendar::MinDailyIllumination(TDateTime Date) const {
     const TDateTime D = DateOf(Date);
+    for (const TDailyMinimum &Known : FDailyMinima)
+        if (Known.Valid && Known.Day == D)
+            return Known.Value;
     long double Best = MoonIlluminatedFraction(D);
     for (int I = 1; I <= 23; ++I) {
         const long double V = MoonIlluminatedFraction(static_cast<TDateTime>(D + I * OneHour));
         if (Best > V)
             Best = V;
     }
+    FDailyMinima[FNextDailyMinimum] = {true, D, Best};
+    FNextDailyMinimum = (FNextDailyMinimum + 1) % DailyMinimumSlots;
     return Best;
 }
 
+// The distance and the events in UT depend on the instant and the place only, so a new time zone
+// for the same instant and place reuses them and adds the new offset.
 void TQvCalendar::CalcMoonData(TDateTime Date, double TimeZone) {
-    FMoonDistanceKm = MoonDistance(Date);
+    const bool Known = FMoonUT.Holds(Date, FLatitude, FLongitude);
+    if (!Known) {
+        FMoonUT.Valid = false;
+        FMoonUT.Distance = MoonDistance(Date);
+    }
+    FMoonDistanceKm = FMoonUT.Distance;
     // The day of the smallest daily minimum is new moon, that of the largest full moon.
     const long double Yesterday = MinDailyIllumination(Date - 1);
     const long double Today = MinDailyIllumination(Date);
@@ -52,21 +65,37 @@ void TQvCalendar::CalcMoonData(TDateTime Date, double TimeZone) {
         FPhaseClass = Tomorrow > Today ? 0 : 3;
     else
         FPhaseClass = Tomorrow >= Today ? 1 : 2;
+    if (!Known) {
+        const long double Lon = FLongitude, Lat = FLatitude;
+        FMoonUT.Rise = MoonRiseUT(Lon, Lat, Date);
+        FMoonUT.Set = MoonSetUT(Lon, Lat, Date);
+        FMoonUT.Transit = MoonTransitUT(Lon, Lat, Date);
+        FMoonUT.Date = Date;
+        FMoonUT.Latitude = FLatitude;
+        FMoonUT.Longitude = FLongitude;
+        FMoonUT.Valid = true;
+    }
     // Event times in UT plus the zone; NoEvent stays NoEvent.
     const long double Z = TimeZone == 0 ? 0.0L : TimeZone * OneHour;
-    const long double Lon = FLongitude, Lat = FLatitude;
-    FMoonRise = static_cast<TDateTime>(Z + MoonRiseUT(Lon, Lat, Date));
-    FMoonSet = static_cast<TDateTime>(Z + MoonSetUT(Lon, Lat, Date));
-    FMoonTransit = static_cast<TDateTime>(Z + MoonTransitUT(Lon, Lat, Date));
+    FMoonRise = static_cast<TDateTime>(Z + FMoonUT.Rise);
+    FMoonSet = static_cast<TDateTime>(Z + FMoonUT.Set);
+    FMoonTransit = static_cast<TDateTime>(Z + FMoonUT.Transit);
 }
 
 void TQvCalendar::CalcSunData(TDateTime Date, double TimeZone) {
-    FSunDistanceKm = SunDistance(Date) * KmPerAU;
+    if (!FSunUT.Holds(Date, FLatitude, FLongitude)) {
+        const long double Lon = FLongitude, Lat = FLatitude;
+        const long double Distance = SunDistance(Date) * KmPerAU;
+        const TDateTime Rise = SunRiseUT(Lon, Lat, Date);
+        const TDateTime Set = SunSetUT(Lon, Lat, Date);
+        const TDateTime Transit = SunTransitUT(Lon, Lat, Date);
+        FSunUT = {true, Date, FLatitude, FLongitude, Distance, Rise, Set, Transit};
+    }
+    FSunDistanceKm = FSunUT.Distance;
     const long double Z = TimeZone == 0 ? 0.0L : TimeZone * OneHour;
-    const long double Lon = FLongitude, Lat = FLatitude;
-    FSunRise = static_cast<TDateTime>(Z + SunRiseUT(Lon, Lat, Date));
-    FSunSet = static_cast<TDateTime>(Z + SunSetUT(Lon, Lat, Date));
-    FSunTransit = static_cast<TDateTime>(Z + SunTransitUT(Lon, Lat, Date));
+    FSunRise = static_cast<TDateTime>(Z + FSunUT.Rise);
+    FSunSet = static_cast<TDateTime>(Z + FSunUT.Set);
+    FSunTransit = static_cast<TDateTime>(Z + FSunUT.Transit);
 }
 
 // Northern season of the day: 0 winter, 1 spring, 2 summer, 3 autumn. The day of an equinox or
