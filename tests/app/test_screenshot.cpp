@@ -1,6 +1,7 @@
 // The whole window rendered offscreen on 15 February 2000 at 59N 18E. With LUNARO_SCREENSHOT set
 // to a file name the picture is also saved there (the README's screenshot is made this way:
-// LUNARO_SCREENSHOT=$PWD/docs/screenshot.png app_tests --gtest_filter=Screenshot*).
+// LUNARO_SCREENSHOT=$PWD/docs/screenshot.png app_tests --gtest_filter=Screenshot*; with
+// QT_SCALE_FACTOR=2 as well it makes docs/screenshot-2x.png).
 #include "FormFixture.h"
 
 #include <QFontDatabase>
@@ -30,19 +31,25 @@ TEST_F(ScreenshotTest, WholeWindowRendersWithPicturesAndText) {
     Form->Timer4->SetEnabled(false); // the marker in its shown phase
     Form->prick->SetVisible(true);
     const QImage Shot = Form->grab().toImage();
-    ASSERT_EQ(Shot.size(), QSize(632, 446));
+    // Under QT_SCALE_FACTOR the picture has that many device pixels per window pixel.
+    const qreal Ratio = Shot.devicePixelRatio();
+    const auto Device = [Ratio](const QRect &R) {
+        return QRect((QPointF(R.topLeft()) * Ratio).toPoint(), (QSizeF(R.size()) * Ratio).toSize());
+    };
+    ASSERT_EQ(Shot.size(), (QSizeF(632, 446) * Ratio).toSize());
 
     // A real font, not boxes.
     const QFontInfo Font(Form->Label1->font());
     EXPECT_TRUE(QFontDatabase::families().contains(Font.family())) << Font.family().toStdString();
     // White captions over the background, the Moon in its panel, lime marks in the calendar.
-    EXPECT_TRUE(HasColour(Shot, Form->Label1->geometry(), Qt::white));
-    EXPECT_TRUE(HasColour(Shot, Form->newmoon->geometry(), Qt::white));
+    EXPECT_TRUE(HasColour(Shot, Device(Form->Label1->geometry()), Qt::white));
+    EXPECT_TRUE(HasColour(Shot, Device(Form->newmoon->geometry()), Qt::white));
     const QImage Moon = Form->Image(10)->Picture().toImage();
     const QPoint Centre(150, 150);
-    EXPECT_EQ(Shot.pixelColor(QPoint(5, 5) + Centre), Moon.pixelColor(Centre));
-    EXPECT_TRUE(HasColour(Shot, Form->QvCalendar->geometry(), QColor(0, 255, 0)));
-    EXPECT_TRUE(HasColour(Shot, QRect(Form->Panelmap->pos() + QPoint(196, 29), QSize(5, 5)),
+    EXPECT_EQ(Shot.pixelColor(((QPointF(5, 5) + Centre) * Ratio).toPoint()),
+              Moon.pixelColor(Centre));
+    EXPECT_TRUE(HasColour(Shot, Device(Form->QvCalendar->geometry()), QColor(0, 255, 0)));
+    EXPECT_TRUE(HasColour(Shot, Device(QRect(Form->Panelmap->pos() + QPoint(196, 29), QSize(5, 5))),
                           QColor(255, 255, 0))); // the marker on 59N 18E
 
     const QString Target = qEnvironmentVariable("LUNARO_SCREENSHOT");
