@@ -4,7 +4,7 @@
 
 namespace {
 // One cell of the grid. It has no object of its own and reaches the grid through the table.
-class TGridCellAccessible : public QAccessibleInterface {
+class TGridCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
     TGridCellAccessible(const TGridAccessible *Table, int ACol, int ARow)
         : FTable(Table), FGrid(Table->Grid()), FCol(ACol), FRow(ARow) {}
@@ -48,6 +48,26 @@ public:
         }
         return S;
     }
+
+    void *interface_cast(QAccessible::InterfaceType Type) override {
+        return Type == QAccessible::TableCellInterface
+                   ? static_cast<QAccessibleTableCellInterface *>(this)
+                   : nullptr;
+    }
+    bool isSelected() const override { return isValid() && FTable->CellSelected(FCol, FRow); }
+    QList<QAccessibleInterface *> columnHeaderCells() const override {
+        QList<QAccessibleInterface *> Headers;
+        if (isValid())
+            for (int Row = 0; Row < FGrid->FixedRows() && Row < FRow; ++Row)
+                Headers << FTable->cellAt(Row, FCol);
+        return Headers;
+    }
+    QList<QAccessibleInterface *> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return FCol; }
+    int rowIndex() const override { return FRow; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface *table() const override { return parent(); }
 
 private:
     // The table owns its cells' interfaces, so it outlives them.
@@ -114,6 +134,40 @@ QAccessibleInterface *TGridAccessible::SelectedCell() const {
             if (CellSelected(ACol, Row))
                 return child(CellIndex(ACol, Row));
     return nullptr;
+}
+
+void *TGridAccessible::interface_cast(QAccessible::InterfaceType Type) {
+    if (Type == QAccessible::TableInterface)
+        return static_cast<QAccessibleTableInterface *>(this);
+    return QAccessibleWidget::interface_cast(Type);
+}
+
+QAccessibleInterface *TGridAccessible::cellAt(int ARow, int ACol) const {
+    if (ARow < 0 || ACol < 0 || ARow >= rowCount() || ACol >= columnCount())
+        return nullptr;
+    return child(CellIndex(ACol, ARow));
+}
+
+int TGridAccessible::selectedCellCount() const {
+    return SelectedCell() ? 1 : 0;
+}
+
+QList<QAccessibleInterface *> TGridAccessible::selectedCells() const {
+    if (QAccessibleInterface *Cell = SelectedCell())
+        return {Cell};
+    return {};
+}
+
+QString TGridAccessible::columnDescription(int ACol) const {
+    return Grid()->FixedRows() > 0 ? CellName(ACol, 0) : QString();
+}
+
+int TGridAccessible::columnCount() const {
+    return Grid()->ColCount();
+}
+
+int TGridAccessible::rowCount() const {
+    return Grid()->RowCount();
 }
 
 int TGridAccessible::CellIndex(int ACol, int ARow) const {

@@ -9,7 +9,7 @@
 #include <QHash>
 #include <QString>
 
-class TGridAccessible : public QAccessibleWidget {
+class TGridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit TGridAccessible(TCustomGrid *Grid);
     ~TGridAccessible() override;
@@ -22,6 +22,30 @@ public:
     int indexOfChild(const QAccessibleInterface *Child) const override;
     QAccessibleInterface *childAt(int X, int Y) const override;
     QAccessibleInterface *focusChild() const override;
+    void *interface_cast(QAccessible::InterfaceType Type) override;
+
+    // Rows and columns for a screen reader's table navigation; the header row describes the
+    // columns. The selection is the chosen cell and changes only through the grid itself.
+    QAccessibleInterface *caption() const override { return nullptr; }
+    QAccessibleInterface *summary() const override { return nullptr; }
+    QAccessibleInterface *cellAt(int ARow, int ACol) const override;
+    int selectedCellCount() const override;
+    QList<QAccessibleInterface *> selectedCells() const override;
+    QString columnDescription(int ACol) const override;
+    QString rowDescription(int) const override { return QString(); }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    int columnCount() const override;
+    int rowCount() const override;
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent *) override {}
 
     // Cell Index counts row by row from the top left cell.
     int CellIndex(int ACol, int ARow) const;

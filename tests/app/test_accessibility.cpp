@@ -207,6 +207,38 @@ TEST_F(AccessibilityTest, SelectedDayCellIsSelected) {
     EXPECT_FALSE(CalendarTable()->child(CellOfDay(15))->state().focused);
 }
 
+// A screen reader moves through the calendar by rows and columns, with each column's weekday
+// as its header.
+TEST_F(AccessibilityTest, CalendarCellsByRowAndColumn) {
+    Start(2000, 2, 15);
+    ASSERT_NE(CalendarTable(), nullptr);
+    QAccessibleTableInterface *Table = CalendarTable()->tableInterface();
+    ASSERT_NE(Table, nullptr);
+    EXPECT_EQ(Table->rowCount(), 7);
+    EXPECT_EQ(Table->columnCount(), 7);
+    const QLocale Locale;
+    for (int D : {1, 15, 29}) {
+        const QDate Date(2000, 2, D);
+        const int Index = CellOfDay(D);
+        QAccessibleInterface *Cell = Table->cellAt(Index / 7, Index % 7);
+        ASSERT_NE(Cell, nullptr) << D;
+        EXPECT_EQ(Cell, CalendarTable()->child(Index)) << D;
+        QAccessibleTableCellInterface *Position = Cell->tableCellInterface();
+        ASSERT_NE(Position, nullptr) << D;
+        EXPECT_EQ(Position->rowIndex(), Index / 7) << D;
+        EXPECT_EQ(Position->columnIndex(), Index % 7) << D;
+        EXPECT_EQ(Position->isSelected(), D == 15) << D;
+        const QString Weekday = Locale.dayName(Date.dayOfWeek(), QLocale::LongFormat);
+        EXPECT_EQ(Table->columnDescription(Index % 7), Weekday) << D;
+        const auto Headers = Position->columnHeaderCells();
+        ASSERT_EQ(Headers.size(), 1) << D;
+        EXPECT_EQ(Headers.first()->text(QAccessible::Name), Weekday) << D;
+    }
+    EXPECT_EQ(Table->selectedCells(),
+              QList<QAccessibleInterface *>{Table->cellAt(CellOfDay(15) / 7, CellOfDay(15) % 7)});
+    EXPECT_EQ(Table->cellAt(7, 0), nullptr);
+}
+
 // Each tray picture holds its 16 and its 32 pixel drawing, and the 32 pixel pixmap is the one
 // drawn for that size, not the small one scaled up.
 TEST_F(AccessibilityTest, TrayIconsHoldBothSizes) {
