@@ -15,7 +15,26 @@ uint32_t UniversalTime(TTimeZoneInformation &Info) {
     return TIME_ZONE_ID_UNKNOWN;
 }
 
+// A new day each time, as a click on another day: the day setter's UpdateCalendar computes the
+// day's astronomy afresh (the 15th of the next month, so that nothing remembered applies), and
+// the owner's UpdateCalendar with its time zone follows.
 void BM_UpdateCalendarWithAstroData(benchmark::State &State) {
+    TQvCalendar Cal;
+    Cal.SetLatitude(52.5f);
+    Cal.SetLongitude(-13.4f);
+    Cal.SetDay(15);
+    int Month = Cal.Month();
+    for (auto _ : State) {
+        Month = Month % 12 + 1;
+        Cal.SetMonth(Month);
+        Cal.UpdateCalendar(2);
+        benchmark::DoNotOptimize(Cal.MoonRise());
+    }
+}
+BENCHMARK(BM_UpdateCalendarWithAstroData)->Unit(benchmark::kMicrosecond);
+
+// The same day, place and time zone again: what the calendar remembers serves it.
+void BM_UpdateCalendarSameDay(benchmark::State &State) {
     TQvCalendar Cal;
     Cal.SetLatitude(52.5f);
     Cal.SetLongitude(-13.4f);
@@ -24,7 +43,7 @@ void BM_UpdateCalendarWithAstroData(benchmark::State &State) {
         benchmark::DoNotOptimize(Cal.MoonRise());
     }
 }
-BENCHMARK(BM_UpdateCalendarWithAstroData)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateCalendarSameDay)->Unit(benchmark::kMicrosecond);
 
 void BM_UpdateCalendarWithoutAstroData(benchmark::State &State) {
     TQvCalendar Cal;
