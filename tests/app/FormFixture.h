@@ -3,6 +3,7 @@
 // helpers drive it with real pointer and key events.
 #pragma once
 
+#include "UserInput.h"
 #include "app/lunaro2Unit.h"
 #include "calendar/QvCal.h"
 #include "platform/Application.h"
@@ -21,7 +22,7 @@
 #include <memory>
 #include <optional>
 
-class FormFixture : public testing::Test {
+class FormFixture : public testing::Test, protected TUserInput {
 protected:
     void SetUp() override {
         ASSERT_TRUE(WorkDir.isValid());
@@ -74,29 +75,6 @@ protected:
 
     // --- Real events ---
 
-    // Clicks item Index of a list, scrolling it into view first as the user would.
-    static void ClickItem(TListBox *List, int Index) {
-        QListWidgetItem *It = List->item(Index);
-        ASSERT_NE(It, nullptr) << "no item " << Index;
-        List->scrollToItem(It);
-        QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, List->visualItemRect(It).center());
-    }
-    static void ClickItem(TListBox *List, const QString &Text) {
-        const auto Found = List->findItems(Text, Qt::MatchExactly);
-        ASSERT_EQ(Found.size(), 1) << Text.toStdString();
-        ClickItem(List, List->row(Found.first()));
-    }
-    // Clicks the box of a check box.
-    static void ClickBox(QCheckBox *Box) {
-        QStyleOptionButton Option;
-        Option.initFrom(Box);
-        const QRect Indicator =
-            Box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &Option, Box);
-        QTest::mouseClick(Box, Qt::LeftButton, {}, Indicator.center());
-    }
-    static void ClickButton(QPushButton *Button) {
-        QTest::mouseClick(Button, Qt::LeftButton, {}, Button->rect().center());
-    }
     // Clicks day D of the shown month in the calendar.
     void ClickDay(int D) {
         TQvCalendar *C = Form->QvCalendar;

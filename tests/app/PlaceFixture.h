@@ -3,6 +3,7 @@
 // window with real pointer and key events.
 #pragma once
 
+#include "UserInput.h"
 #include "app/lunaro2Unit.h"
 #include "calendar/QvCal.h"
 #include "platform/Application.h"
@@ -32,7 +33,7 @@ inline void PrintTo(const QString &S, std::ostream *Os) {
     *Os << '"' << S.toStdString() << '"';
 }
 
-class PlaceFixture : public testing::Test {
+class PlaceFixture : public testing::Test, protected TUserInput {
 protected:
     // The day the clock stands on: 15 February 2000, 12:00.
     static constexpr int StartYear = 2000, StartMonth = 2, StartDay = 15;
@@ -113,27 +114,6 @@ protected:
     void ClickOnMap(QPoint P) {
         MoveOnMap(P);
         ClickAt(P);
-    }
-    // Clicks item Index of a list, scrolling it into view first as the user would.
-    static void ClickItem(TListBox *List, int Index) {
-        QListWidgetItem *It = List->item(Index);
-        ASSERT_NE(It, nullptr) << "no item " << Index;
-        List->scrollToItem(It);
-        QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, List->visualItemRect(It).center());
-    }
-    // Clicks the item with the text Text.
-    static void ClickItem(TListBox *List, const QString &Text) {
-        const auto Found = List->findItems(Text, Qt::MatchExactly);
-        ASSERT_EQ(Found.size(), 1) << Text.toStdString();
-        ClickItem(List, List->row(Found.first()));
-    }
-    // Clicks the box of a check box.
-    static void ClickBox(QCheckBox *Box) {
-        QStyleOptionButton Option;
-        Option.initFrom(Box);
-        const QRect Indicator =
-            Box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &Option, Box);
-        QTest::mouseClick(Box, Qt::LeftButton, {}, Indicator.center());
     }
     // Sets a check box the way the user does, by clicking it when it differs.
     static void SetBox(QCheckBox *Box, bool Checked) {
