@@ -54,10 +54,13 @@ def startup(exe, runs, env):
 
 
 def google_benchmark(exe, env):
-    out = subprocess.run([exe, '--benchmark_format=json', '--benchmark_min_time=0.5'], env=env,
-                         check=True, capture_output=True, text=True).stdout
+    with tempfile.NamedTemporaryFile(suffix='.json') as out:
+        subprocess.run([exe, f'--benchmark_out={out.name}', '--benchmark_out_format=json',
+                        '--benchmark_min_time=0.5'], env=env, check=True,
+                       stdout=subprocess.DEVNULL)
+        report = json.load(open(out.name))
     result = {}
-    for b in json.loads(out)['benchmarks']:
+    for b in report['benchmarks']:
         scale = {'ns': 1e-6, 'us': 1e-3, 'ms': 1.0, 's': 1e3}[b['time_unit']]
         result[b['name']] = b['real_time'] * scale  # milliseconds
     return result
@@ -115,6 +118,15 @@ def main():
               f'{args.runs} runs of the whole process (after two warm-up runs), peak memory the '
               'largest of them; the program starts with a valid preferences file in its working '
               'directory and quits after its first paint.', '',
+              f'Of the start-up, the window\'s own work from its creation to its first paint '
+              f'(`BM_StartUpToFirstPaint`, in a running process) takes {app["BM_StartUpToFirstPaint"]:.1f} ms: '
+              'building about a hundred controls with 2,200 list items, the 29 tray components, '
+              'the calendar\'s first day data, and decoding the background and the map. The '
+              f'rest of the difference to the floor, about '
+              f'{max(0.0, ours_time - floor_time - app["BM_StartUpToFirstPaint"]):.0f} ms, is '
+              'one-time work of the process that the floor does not need: loading Qt\'s image '
+              'plugins, the bold fonts, the notification-area and accessibility support, and '
+              'tearing the window down at exit.', '',
               '## All benchmarks', '', '| Benchmark | Time (ms) |', '|---|---|']
     for name, value in list(app.items()) + list(cal.items()) + list(astro.items()):
         lines.append(f'| `{name}` | {value:.4f} |')
