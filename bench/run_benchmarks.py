@@ -124,9 +124,9 @@ def main():
               'the calendar\'s first day data, and decoding the background and the map. The '
               f'rest of the difference to the floor, about '
               f'{max(0.0, ours_time - floor_time - app["BM_StartUpToFirstPaint"]):.0f} ms, is '
-              'one-time work of the process that the floor does not need: loading Qt\'s image '
-              'plugins, the bold fonts, the notification-area and accessibility support, and '
-              'tearing the window down at exit.', '',
+              'one-time work of the whole process that the in-process figure does not see: among it, '
+              'Qt opens its image-format plugins (jpeg, gif, ico) to read the pictures, which '
+              'the floor never does, and the window with its list items is torn down at exit.', '',
               '## All benchmarks', '', '| Benchmark | Time (ms) |', '|---|---|']
     for name, value in list(app.items()) + list(cal.items()) + list(astro.items()):
         lines.append(f'| `{name}` | {value:.4f} |')
