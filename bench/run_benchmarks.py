@@ -27,15 +27,17 @@ def build(dirname):
 
 
 def run_process(exe, cwd, env):
-    """Wall time in ms and peak resident memory in MiB of one run."""
-    start = time.perf_counter()
-    proc = subprocess.Popen([exe], cwd=cwd, env=env, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
+    """Time from starting the process to the end of its first paint in ms (the probe measures
+    it against the start moment it is given), and its peak resident memory in MiB."""
+    proc = subprocess.Popen([exe, str(time.monotonic_ns())], cwd=cwd, env=env,
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    out = proc.stdout.read()
     _, status, usage = os.wait4(proc.pid, 0)
-    elapsed = (time.perf_counter() - start) * 1000.0
     proc.returncode = os.waitstatus_to_exitcode(status)
     if proc.returncode != 0:
         raise RuntimeError(f'{exe} exited with {proc.returncode}')
+    elapsed = next(float(line.split()[1]) for line in out.splitlines()
+                   if line.startswith('first-paint-ms'))
     return elapsed, usage.ru_maxrss / 1024.0
 
 
@@ -115,18 +117,20 @@ def main():
     lines += ['', f'The floor is a minimal Qt Widgets program that shows a 632 × 446 window with '
               f'four labels and quits after its first paint: {floor_time:.1f} ms and '
               f'{floor_mem:.1f} MiB peak resident memory. Start-up figures are the median of '
-              f'{args.runs} runs of the whole process (after two warm-up runs), peak memory the '
-              'largest of them; the program starts with a valid preferences file in its working '
-              'directory and quits after its first paint.', '',
+              f'{args.runs} runs (after two warm-up runs) of the time from starting the process to the '
+              'end of its first paint, as the process itself measures it against the start moment '
+              'the runner hands it; peak memory is the largest resident size of those runs. The '
+              'program starts with a valid preferences file in its working directory and quits '
+              'after its first paint.', '',
               f'Of the start-up, the window\'s own work from its creation to its first paint '
               f'(`BM_StartUpToFirstPaint`, in a running process) takes {app["BM_StartUpToFirstPaint"]:.1f} ms: '
               'building about a hundred controls with 2,200 list items, the 29 tray components, '
               'the calendar\'s first day data, and decoding the background and the map. The '
               f'rest of the difference to the floor, about '
               f'{max(0.0, ours_time - floor_time - app["BM_StartUpToFirstPaint"]):.0f} ms, is '
-              'one-time work of the whole process that the in-process figure does not see: among it, '
-              'Qt opens its image-format plugins (jpeg, gif, ico) to read the pictures, which '
-              'the floor never does, and the window with its list items is torn down at exit.', '',
+              'one-time work of the process before the first paint that the in-process figure does '
+              'not see: among it, Qt opens its image-format plugins (jpeg, gif, ico) to read the '
+              'pictures, which the floor never does, and sets up the further fonts.', '',
               '## All benchmarks', '', '| Benchmark | Time (ms) |', '|---|---|']
     for name, value in list(app.items()) + list(cal.items()) + list(astro.items()):
         lines.append(f'| `{name}` | {value:.4f} |')

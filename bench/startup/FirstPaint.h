@@ -1,24 +1,46 @@
-// Ends the message loop right after the watched window's first paint, so that a process's
-// start-up can be timed from the outside.
+// Ends the message loop right after the watched window's first paint. When the runner passes
+// the moment it started the process (CLOCK_MONOTONIC nanoseconds, first argument), the time from
+// there to the end of the first paint is printed as "first-paint-ms N".
 #pragma once
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 class TQuitAfterFirstPaint : public QObject {
 public:
-    using QObject::QObject;
+    // Takes the start moment from argv[1] and removes it from the arguments Qt will see.
+    TQuitAfterFirstPaint(int &argc, char *argv[]) {
+        if (argc > 1) {
+            FStart = std::strtoll(argv[1], nullptr, 10);
+            for (int I = 1; I + 1 < argc; ++I)
+                argv[I] = argv[I + 1];
+            --argc;
+        }
+    }
     bool eventFilter(QObject *Watched, QEvent *Event) override {
         if (Event->type() == QEvent::Paint && !FPainted) {
             FPainted = true;
-            // Quit once the paint event has been handled and the frame flushed.
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            // Once the paint event has been handled and the frame flushed.
+            QTimer::singleShot(0, qApp, [this] {
+                if (FStart > 0) {
+                    timespec Now{};
+                    clock_gettime(CLOCK_MONOTONIC, &Now);
+                    const long long Ns = Now.tv_sec * 1000000000LL + Now.tv_nsec;
+                    std::printf("first-paint-ms %.3f\n", (Ns - FStart) / 1e6);
+                    std::fflush(stdout);
+                }
+                QCoreApplication::quit();
+            });
         }
         return QObject::eventFilter(Watched, Event);
     }
 
 private:
+    long long FStart = 0;
     bool FPainted = false;
 };

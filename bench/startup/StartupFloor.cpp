@@ -7,6 +7,7 @@
 #include <QWidget>
 
 int main(int argc, char *argv[]) {
+    TQuitAfterFirstPaint Quit(argc, argv);
     QApplication App(argc, argv);
     QWidget Window;
     Window.setWindowTitle(QStringLiteral("Floor"));
@@ -15,7 +16,6 @@ int main(int argc, char *argv[]) {
         auto *Label = new QLabel(QStringLiteral("Label %1").arg(I + 1), &Window);
         Label->move(20, 20 + 30 * I);
     }
-    TQuitAfterFirstPaint Quit;
     Window.installEventFilter(&Quit);
     Window.show();
     return App.exec();

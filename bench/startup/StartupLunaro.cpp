@@ -4,6 +4,6 @@
 #include "app/lunaro2Unit.h"
 
 int main(int argc, char *argv[]) {
-    TQuitAfterFirstPaint Quit;
+    TQuitAfterFirstPaint Quit(argc, argv);
     return LunaroMain(argc, argv, [&Quit](TForm1 &Form) { Form.installEventFilter(&Quit); });
 }
