@@ -40,7 +40,7 @@ struct TFormEntry {
 
 // clang-format off
 constexpr TFormEntry FormDescription[] = {
-    {"Image29", TKind::Image, nullptr, 0, 0, 632, 446, ":/background.png", fStretch, 0},
+    {"Image29", TKind::Image, nullptr, 0, 0, 632, 446, ":/background.jpg", fStretch, 0},
     {"Panel1", TKind::Panel, nullptr, 0, 0, 310, 310, "", fNone, 0},
     {"Image1", TKind::Image, "Panel1", 5, 5, 300, 300, ":/moon/moon01.png", fAutoSize, 0},
     {"Image2", TKind::Image, "Panel1", 5, 5, 300, 300, ":/moon/moon02.png", fAutoSize, 0},

@@ -46,7 +46,7 @@ std::vector<Expected> expectedPictures() {
     }
     for (int s : IconSizes)
         all.push_back({QStringLiteral(":/icon/lunaro-%1.png").arg(s), {s, s}});
-    all.push_back({":/background.png", {632, 446}});
+    all.push_back({":/background.jpg", {632, 446}});
     all.push_back({":/worldmap.png", {360, 180}});
     all.push_back({":/prick.png", {5, 5}});
     for (const char *s : {"newimg", "firstimg", "fullimg", "lastimg"})
@@ -71,7 +71,7 @@ TEST(AssetResources, HoldNoOtherPictures) {
     for (const Expected &e : expectedPictures())
         expected.insert(e.name);
     QSet<QString> found;
-    QDirIterator it(":/", {"*.png"}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(":/", {"*.png", "*.jpg"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString name = it.next();
         if (!name.startsWith(":/qt-project.org/"))
@@ -406,7 +406,7 @@ TEST(SmallPictures, SunIsAnOrangeDiscWithRaysInTransparentCorners) {
 }
 
 TEST(SmallPictures, BackgroundIsDarkEnoughForWhiteCaptions) {
-    const QImage bg = load(":/background.png");
+    const QImage bg = load(":/background.jpg");
     ASSERT_FALSE(bg.isNull());
     std::vector<int> lum;
     for (int y = 0; y < bg.height(); ++y)

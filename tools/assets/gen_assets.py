@@ -109,10 +109,14 @@ def font(path, px):
 
 
 def save(im, path):
-    """Writes a PNG with fixed options and no metadata."""
+    """Writes a PNG, or a JPEG for a .jpg name, with fixed options and no metadata."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
     im.info = {}
-    im.save(path, format='PNG', optimize=False, compress_level=9)
+    if path.endswith('.jpg'):
+        im.convert('RGB').save(path, format='JPEG', quality=92, subsampling=0, optimize=False,
+                               progressive=False)
+    else:
+        im.save(path, format='PNG', optimize=False, compress_level=9)
 
 
 def enlarge(im, k):
@@ -446,7 +450,7 @@ def contact_sheet(pics, tray16, tray32, icons, symbols, sun, marker, words, worl
     sheet.paste(on_colour(enlarge(marker, 8), (128, 128, 128)), (8 + 540, y + 16 + 30))
     y += 16 + 100 + 14
 
-    heading('World map 360 x 180 (worldmap.png) and background 632 x 446 (background.png)')
+    heading('World map 360 x 180 (worldmap.png) and background 632 x 446 (background.jpg)')
     sheet.paste(worldmap, (8, y))
     sheet.paste(enlarge(worldmap, 2), (8 + 360 + 16, y))
     sheet.paste(background, (8 + 360 + 16 + 720 + 16, y))
@@ -483,7 +487,8 @@ def main(argv=None):
         files[f'tray32/tray{n:02d}.png'] = tray32[n]
     for s in PROGRAM_ICON_SIZES:
         files[f'icon/lunaro-{s}.png'] = icons[s]
-    files['background.png'] = background
+    # A photograph decodes several times faster from JPEG than from PNG, which start-up feels.
+    files['background.jpg'] = background
     files['worldmap.png'] = worldmap
     files['prick.png'] = marker
     for name, im in symbols.items():
