@@ -1,12 +1,32 @@
 #include "app/Entry.h"
 
 #include "app/lunaro2Unit.h"
+#include "calendar/QvCal.h"
 #include "platform/Application.h"
+#include "platform/Clock.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <future>
+#include <system_error>
+
+namespace {
+// Fills Qt's font database on a worker thread (it is shared and thread-safe), while the main
+// thread builds the controls that need no font yet.
+std::future<void> PrepareFonts() {
+    try {
+        return std::async(std::launch::async, [] { QFontDatabase::families(); });
+    } catch (const std::system_error &) {
+        return {}; // the first caption fills it instead
+    }
+}
+} // namespace
 
 int LunaroMain(int argc, char *argv[], const std::function<void(TForm1 &)> &OnCreated) {
+    // The calendar opens on today: its place-independent astronomy is computed meanwhile.
+    const std::future<void> AstroData = TQvCalendar::PrefetchAstroData(Now());
     QApplication App(argc, argv);
+    const std::future<void> Fonts = PrepareFonts();
     TApplication LunaroApplication;
     LunaroApplication.Initialize();
     // The tool-window style on the application's owner window: no task-bar button.

@@ -23,7 +23,8 @@ enum TFlag : unsigned {
     fOnBlack = 1u << 5,    // white text on black
     fOnWhite = 1u << 6,    // black text on white
     fCrossCursor = 1u << 7,
-    fOff = 1u << 8, // timer stopped
+    fOff = 1u << 8,        // timer stopped
+    fShownFirst = 1u << 9, // large picture on the first frame: decoded while the window is built
 };
 
 // One control. Text is the caption, the resource path of a picture, the lines of a memo (split
@@ -40,7 +41,7 @@ struct TFormEntry {
 
 // clang-format off
 constexpr TFormEntry FormDescription[] = {
-    {"Image29", TKind::Image, nullptr, 0, 0, 632, 446, ":/background.jpg", fStretch, 0},
+    {"Image29", TKind::Image, nullptr, 0, 0, 632, 446, ":/background.jpg", fStretch | fShownFirst, 0},
     {"Panel1", TKind::Panel, nullptr, 0, 0, 310, 310, "", fNone, 0},
     {"Image1", TKind::Image, "Panel1", 5, 5, 300, 300, ":/moon/moon01.png", fAutoSize, 0},
     {"Image2", TKind::Image, "Panel1", 5, 5, 300, 300, ":/moon/moon02.png", fAutoSize, 0},
@@ -100,7 +101,7 @@ constexpr TFormEntry FormDescription[] = {
     {"latlong", TKind::Label, nullptr, 313, 212, 0, 0, "-", fBold, 10},
 
     {"Panelmap", TKind::Panel, nullptr, 272, 232, 360, 180, "", fNone, 0},
-    {"map", TKind::Image, "Panelmap", 0, 0, 360, 180, ":/worldmap.png", fCrossCursor, 0},
+    {"map", TKind::Image, "Panelmap", 0, 0, 360, 180, ":/worldmap.png", fCrossCursor | fShownFirst, 0},
     {"latlongmap", TKind::Label, "Panelmap", 0, 160, 0, 0, "----", fBold | fOnBlack | fHidden, 12},
     {"prick", TKind::Image, "Panelmap", 180, 32, 5, 5, ":/prick.png", fSeeThrough, 0},
 
@@ -165,6 +166,8 @@ QObject *CreateEntry(const TFormEntry &E, QWidget *Parent, QObject *Owner) {
         I->SetTransparent(E.Flags & fSeeThrough);
         I->resize(E.Width, E.Height);
         I->LoadPicture(Text);
+        if (E.Flags & fShownFirst)
+            I->DecodeInBackground();
         if (E.Flags & fCrossCursor)
             I->setCursor(Qt::CrossCursor);
         W = I;

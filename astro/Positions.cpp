@@ -6,7 +6,11 @@
 #include "astro/MyMath.h"
 #include "astro/Tables.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
 
 using astro::AUPerKm;
 using astro::Centuries;
@@ -23,6 +27,42 @@ long double SiderealTime(TDateTime When) {
 }
 
 namespace {
+
+// The latest results of a costly pure function of the time T, in a direct-mapped table shared by
+// all threads. The calendar asks for the same instants again and again: the hourly samples of a
+// day for its smallest illuminated fraction, the same days at 0h for rise and set at every new
+// place. The answer for a T is the one computed for exactly that T.
+template <class TValue, size_t Slots> class TRecentResults {
+public:
+    template <class TCompute> TValue Get(long double T, TCompute Compute) {
+        const size_t Index = SlotOf(T);
+        {
+            std::lock_guard<std::mutex> Lock(FMutex);
+            const TSlot &Slot = FSlots[Index];
+            if (Slot.Valid && Slot.T == T)
+                return Slot.Value;
+        }
+        const TValue Value = Compute(T);
+        std::lock_guard<std::mutex> Lock(FMutex);
+        FSlots[Index] = {true, T, Value};
+        return Value;
+    }
+
+private:
+    static size_t SlotOf(long double T) {
+        const double D = static_cast<double>(T);
+        uint64_t Bits = 0;
+        std::memcpy(&Bits, &D, sizeof Bits);
+        return static_cast<size_t>((Bits * 0x9E3779B97F4A7C15ULL) >> 32) % Slots;
+    }
+    struct TSlot {
+        bool Valid = false;
+        long double T = 0;
+        TValue Value{};
+    };
+    std::mutex FMutex;
+    std::array<TSlot, Slots> FSlots{};
+};
 
 // Sums of the nutation series (ch. 22, table 22.A), both in 0.0001".
 void NutationSums(long double T, long double &SumPsi, long double &SumEps) {
@@ -77,13 +117,18 @@ struct TNutation {
     long double Epsilon = 0;
 };
 
-TNutation NutationAt(long double T) {
+TNutation ComputeNutation(long double T) {
     long double SumPsi = 0, SumEps = 0;
     NutationSums(T, SumPsi, SumEps);
     TNutation N;
     N.DeltaPsi = SumPsi * 0.0001L * (1.0L / 3600);
     N.Epsilon = (MeanObliquity(T) + SumEps * 0.0001L) / 3600;
     return N;
+}
+
+TNutation NutationAt(long double T) {
+    static TRecentResults<TNutation, 256> Recent;
+    return Recent.Get(T, ComputeNutation);
 }
 
 // The apparent ecliptic longitude: the nutation in longitude added and reduced.
@@ -138,7 +183,13 @@ void SunEcliptic(TAstroPosition &P, long double T) {
 
 // The Moon's geocentric longitude, latitude and distance at T (ch. 47, tables 47.A and 47.B),
 // before nutation.
-void MoonEcliptic(TAstroPosition &P, long double T) {
+struct TMoonEcliptic {
+    long double Longitude = 0;
+    long double Latitude = 0;
+    long double Distance = 0;
+};
+
+TMoonEcliptic ComputeMoonEcliptic(long double T) {
     const long double T2 = T * T;
     const long double T3 = T2 * T;
     const long double T4 = T3 * T;
@@ -188,9 +239,19 @@ void MoonEcliptic(TAstroPosition &P, long double T) {
     SumB += -2235 * SinDeg(Lprime) + 382 * SinDeg(A3) + 175 * SinDeg(A1 - F) +
             175 * SinDeg(A1 + F) + 127 * SinDeg(Lprime - Mprime) - 115 * SinDeg(Lprime + Mprime);
 
-    P.Distance = 385000.56L + SumR * 0.001L;
-    P.EclLongitude = Lprime + SumL * 0.000001L;
-    P.EclLatitude = SumB * 0.000001L;
+    TMoonEcliptic Result;
+    Result.Distance = 385000.56L + SumR * 0.001L;
+    Result.Longitude = Lprime + SumL * 0.000001L;
+    Result.Latitude = SumB * 0.000001L;
+    return Result;
+}
+
+void MoonEcliptic(TAstroPosition &P, long double T) {
+    static TRecentResults<TMoonEcliptic, 256> Recent;
+    const TMoonEcliptic E = Recent.Get(T, ComputeMoonEcliptic);
+    P.Distance = E.Distance;
+    P.EclLongitude = E.Longitude;
+    P.EclLatitude = E.Latitude;
 }
 
 } // namespace

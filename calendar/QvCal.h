@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <initializer_list>
 
 class QObject;
@@ -191,6 +192,13 @@ public:
     static QString HolidayNameOf(int32_t Code);
     static TDateTime EasterSunday(int Year);
 
+    // Starts computing on a worker thread the part of the astronomy for Date that does not
+    // depend on the place: the daily minima of the illuminated fraction of the day and its
+    // neighbours, which also leave the Moon's places at 0h of those days remembered for rise and
+    // set. A calendar that asks for them meanwhile waits for them instead of computing them
+    // again. The returned future finishes the work when it is destroyed.
+    static std::future<void> PrefetchAstroData(TDateTime Date);
+
     // Events, raised with the calendar as sender; OnClick is the grid's.
     std::function<void(QObject *Sender)> OnBeforeChange;
     std::function<void(QObject *Sender)> OnChange;
@@ -259,16 +267,8 @@ private:
     uint8_t FZodiacSign = 0;
 
     // Remembered results of the astronomy library, which depend only on their arguments: the
-    // smallest hourly illuminated fraction of the last few whole days, and the distance and the
-    // three events in UT of the Moon and of the Sun for the last instant and place asked for.
-    struct TDailyMinimum {
-        bool Valid = false;
-        TDateTime Day = 0;
-        long double Value = 0;
-    };
-    static constexpr int DailyMinimumSlots = 8;
-    mutable TDailyMinimum FDailyMinima[DailyMinimumSlots];
-    mutable int FNextDailyMinimum = 0;
+    // distance and the three events in UT of the Moon and of the Sun for the last instant and
+    // place asked for. (The daily minima of the illuminated fraction are kept for the process.)
     struct TUniversalEvents {
         bool Valid = false;
         TDateTime Date = 0;

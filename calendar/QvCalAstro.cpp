@@ -5,7 +5,11 @@
 #include "astro/TimeFunc.h"
 #include "calendar/QvUtils.h"
 
+#include <array>
 #include <cmath>
+#include <exception>
+#include <mutex>
+#include <system_error>
 
 namespace {
 constexpr long double OneHour = 1.0L / 24;
@@ -14,6 +18,58 @@ constexpr long double KmPerAU = 149597869.0L;
 // First day of the year of each star-sign period 0..10; period 11 runs from day 355 to day 20.
 constexpr int ZodiacStarts[11] = {21, 50, 80, 112, 142, 173, 204, 236, 267, 297, 327};
 constexpr int LastZodiacDay = 354;
+
+// The smallest illuminated fraction of the Moon on the day D, sampled every hour.
+long double ComputeDailyMinimum(TDateTime D) {
+    long double Best = MoonIlluminatedFraction(D);
+    for (int I = 1; I <= 23; ++I) {
+        const long double V = MoonIlluminatedFraction(static_cast<TDateTime>(D + I * OneHour));
+        if (Best > V)
+            Best = V;
+    }
+    return Best;
+}
+
+// The daily minima of the last few days asked for, for all calendars and threads: a day that
+// another thread is computing is waited for, not computed twice.
+class TDailyMinima {
+public:
+    long double Get(TDateTime Day) {
+        std::unique_lock<std::mutex> Lock(FMutex);
+        for (const TSlot &Slot : FSlots)
+            if (Slot.Value.valid() && Slot.Day == Day) {
+                const std::shared_future<long double> Known = Slot.Value;
+                Lock.unlock();
+                return Known.get();
+            }
+        std::promise<long double> Promise;
+        FSlots[FNext] = {Day, Promise.get_future().share()};
+        FNext = (FNext + 1) % FSlots.size();
+        Lock.unlock();
+        try {
+            const long double Value = ComputeDailyMinimum(Day);
+            Promise.set_value(Value);
+            return Value;
+        } catch (...) {
+            Promise.set_exception(std::current_exception());
+            throw;
+        }
+    }
+
+private:
+    struct TSlot {
+        TDateTime Day = 0;
+        std::shared_future<long double> Value;
+    };
+    std::mutex FMutex;
+    std::array<TSlot, 16> FSlots;
+    size_t FNext = 0;
+};
+
+TDailyMinima &DailyMinima() {
+    static TDailyMinima Minima;
+    return Minima;
+}
 } // namespace
 
 void TQvCalendar::SetLatitude(float Value) {
@@ -30,22 +86,23 @@ void TQvCalendar::SetLongitude(float Value) {
     UpdateCalendar(0);
 }
 
-// The smallest illuminated fraction of the Moon on the day of Date, sampled every hour. The last
-// few days' values are remembered: they depend on the day alone.
+// The smallest illuminated fraction of the Moon on the day of Date, sampled every hour. The
+// values of the last few days are remembered: they depend on the day alone.
 long double TQvCalendar::MinDailyIllumination(TDateTime Date) const {
+    return DailyMinima().Get(DateOf(Date));
+}
+
+std::future<void> TQvCalendar::PrefetchAstroData(TDateTime Date) {
     const TDateTime D = DateOf(Date);
-    for (const TDailyMinimum &Known : FDailyMinima)
-        if (Known.Valid && Known.Day == D)
-            return Known.Value;
-    long double Best = MoonIlluminatedFraction(D);
-    for (int I = 1; I <= 23; ++I) {
-        const long double V = MoonIlluminatedFraction(static_cast<TDateTime>(D + I * OneHour));
-        if (Best > V)
-            Best = V;
+    try {
+        return std::async(std::launch::async, [D] {
+            // In the order CalcMoonData asks for them.
+            for (int Offset : {-1, 0, 1})
+                DailyMinima().Get(D + Offset);
+        });
+    } catch (const std::system_error &) {
+        return {}; // no thread to be had: the calendar computes them when it needs them
     }
-    FDailyMinima[FNextDailyMinimum] = {true, D, Best};
-    FNextDailyMinimum = (FNextDailyMinimum + 1) % DailyMinimumSlots;
-    return Best;
 }
 
 // The distance and the events in UT depend on the instant and the place only, so a new time zone

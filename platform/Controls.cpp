@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QTimer>
+#include <system_error>
 
 namespace {
 // Runs an event that the user or a timer set off. An error must not unwind through Qt's event
@@ -242,6 +243,7 @@ bool TImage::LoadPicture(const QString &Path) {
     const QSize Size = Reader.size();
     if (!Reader.canRead() || !Size.isValid())
         return false;
+    FDecoding = {};
     FSource = QPixmap();
     FPicture = QPixmap();
     FPendingPath = Path;
@@ -254,12 +256,32 @@ bool TImage::LoadPicture(const QString &Path) {
 void TImage::DecodePending() const {
     if (FPendingPath.isEmpty())
         return;
-    FSource.load(FPendingPath);
+    if (FDecoding.valid())
+        FSource = QPixmap::fromImage(FDecoding.get());
+    else
+        FSource.load(FPendingPath);
     FPendingPath.clear();
     PreparePicture();
 }
 
+void TImage::DecodeInBackground() {
+    if (FPendingPath.isEmpty() || FDecoding.valid())
+        return;
+    try {
+        FDecoding = std::async(std::launch::async, [Path = FPendingPath] { return QImage(Path); });
+    } catch (const std::system_error &) {
+        // No thread to be had: the picture is decoded when it is needed.
+    }
+}
+
+void TImage::SetVisible(bool Value) {
+    if (Value)
+        DecodeInBackground();
+    setVisible(Value);
+}
+
 void TImage::SetPicture(const QPixmap &Picture) {
+    FDecoding = {};
     FPendingPath.clear();
     FSource = Picture;
     PreparePicture();

@@ -6,6 +6,7 @@
 #include "platform/Input.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
@@ -13,6 +14,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <future>
 
 class QTimer;
 
@@ -109,6 +111,9 @@ public:
     // so that start-up does not decode the pictures that are never shown.
     bool LoadPicture(const QString &Path);
     void SetPicture(const QPixmap &Picture);
+    // Starts decoding a picture taken by LoadPicture on a worker thread, for a picture that is
+    // about to be shown: the paint that needs it then waits at most for the rest of the work.
+    void DecodeInBackground();
 
     bool Stretch = false;
     bool AutoSize = false;
@@ -117,7 +122,8 @@ public:
 
     // The control's own visibility flag (it may be set while the window is hidden).
     bool Visible() const;
-    void SetVisible(bool Value) { setVisible(Value); }
+    // Showing a picture starts decoding it.
+    void SetVisible(bool Value);
     int Left() const { return x(); }
     int Top() const { return y(); }
     void SetLeft(int Value) { move(Value, y()); }
@@ -136,6 +142,7 @@ private:
     void PreparePicture() const;
     void DecodePending() const;
     mutable QString FPendingPath;
+    mutable std::future<QImage> FDecoding;
     mutable QPixmap FSource;
     mutable QPixmap FPicture;
     bool FTransparent = false;

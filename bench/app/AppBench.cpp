@@ -33,9 +33,12 @@ void BM_ClickAnotherDay(benchmark::State &State) {
         State.SkipWithError("the window was not exposed");
         return;
     }
-    int Day = 10;
+    // Day after day through the month, as with the arrow keys: each click needs the astronomy of
+    // a day not computed before (the day after the new one), the rest was computed for the click
+    // before.
+    int Day = 1;
     for (auto _ : State) {
-        Day = Day == 10 ? 20 : 10;
+        Day = Day % 28 + 1;
         QTest::mouseClick(Form.QvCalendar, Qt::LeftButton, {}, CellCentre(Form.QvCalendar, Day));
         Form.repaint();
         Shell.Calls.clear();

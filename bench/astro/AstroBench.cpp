@@ -58,7 +58,7 @@ void BM_RiseTransitSet(benchmark::State &State) {
     TDateTime When = FirstDay;
     for (auto _ : State) {
         benchmark::DoNotOptimize(RiseTransitSet(IsSun, Event, Longitude, Latitude, When));
-        When += 1;
+        When += 3; // no position of the day before used again: each call computes its own
     }
     State.SetLabel(std::string(IsSun ? "Sun " : "Moon ") + (Event == evRise  ? "rise"
                                                             : Event == evSet ? "set"
@@ -84,18 +84,20 @@ void BM_CalendarDailyJob(benchmark::State &State) {
         benchmark::DoNotOptimize(SunRiseUT(Longitude, Latitude, Day));
         benchmark::DoNotOptimize(SunSetUT(Longitude, Latitude, Day));
         benchmark::DoNotOptimize(SunTransitUT(Longitude, Latitude, Day));
-        Day += 1;
+        Day += 7; // a day whose hours and neighbours were not computed before
     }
 }
 BENCHMARK(BM_CalendarDailyJob)->Unit(benchmark::kMicrosecond);
 
 constexpr int YearDays = 366; // 2024
 
-// A year of daily Sun and Moon rise, transit and set at 52.5 N 13.4 E.
+// A year of daily Sun and Moon rise, transit and set at 52.5 N 13.4 E. Every run takes a year
+// further on (as does libnova's), so that none reuses the Moon's places of the run before.
 void BM_YearOfEvents_Lunaro(benchmark::State &State) {
+    TDateTime Start = FirstDay;
     for (auto _ : State) {
         for (int i = 0; i < YearDays; ++i) {
-            const TDateTime Day = FirstDay + i;
+            const TDateTime Day = Start + i;
             benchmark::DoNotOptimize(SunRiseUT(Longitude, Latitude, Day));
             benchmark::DoNotOptimize(SunTransitUT(Longitude, Latitude, Day));
             benchmark::DoNotOptimize(SunSetUT(Longitude, Latitude, Day));
@@ -103,6 +105,7 @@ void BM_YearOfEvents_Lunaro(benchmark::State &State) {
             benchmark::DoNotOptimize(MoonTransitUT(Longitude, Latitude, Day));
             benchmark::DoNotOptimize(MoonSetUT(Longitude, Latitude, Day));
         }
+        Start += YearDays;
     }
 }
 BENCHMARK(BM_YearOfEvents_Lunaro)->Unit(benchmark::kMillisecond);
@@ -124,15 +127,16 @@ public:
 #if defined(LUNARO_HAVE_LIBNOVA)
 void BM_YearOfEvents_Libnova(benchmark::State &State) {
     ln_lnlat_posn Observer{static_cast<double>(-Longitude), static_cast<double>(Latitude)};
-    const double FirstJD = static_cast<double>(DateTimeToJD(FirstDay));
+    double StartJD = static_cast<double>(DateTimeToJD(FirstDay));
     for (auto _ : State) {
         for (int i = 0; i < YearDays; ++i) {
             ln_rst_time Sun{}, Moon{};
-            benchmark::DoNotOptimize(ln_get_solar_rst(FirstJD + i, &Observer, &Sun));
-            benchmark::DoNotOptimize(ln_get_lunar_rst(FirstJD + i, &Observer, &Moon));
+            benchmark::DoNotOptimize(ln_get_solar_rst(StartJD + i, &Observer, &Sun));
+            benchmark::DoNotOptimize(ln_get_lunar_rst(StartJD + i, &Observer, &Moon));
             benchmark::DoNotOptimize(Sun);
             benchmark::DoNotOptimize(Moon);
         }
+        StartJD += YearDays;
     }
 }
 BENCHMARK(BM_YearOfEvents_Libnova)->Unit(benchmark::kMillisecond);
