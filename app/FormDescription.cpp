@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QStringList>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 enum class TKind { Panel, Image, Label, ListBox, Button, CheckBox, Calendar, Memo, Timer };
@@ -24,7 +25,7 @@ enum TFlag : unsigned {
     fOnWhite = 1u << 6,    // black text on white
     fCrossCursor = 1u << 7,
     fOff = 1u << 8,        // timer stopped
-    fShownFirst = 1u << 9, // large picture on the first frame: decoded while the window is built
+    fShownFirst = 1u << 9, // picture on the first frame: decoded while the window is built
 };
 
 // One control. Text is the caption, the resource path of a picture, the lines of a memo (split
@@ -91,7 +92,7 @@ constexpr TFormEntry FormDescription[] = {
     {"uppgang", TKind::Label, nullptr, 565, 116, 0, 0, "1-", fBold, 0},
     {"Label13", TKind::Label, nullptr, 565, 133, 0, 0, "Moon Set:", fBold, 0},
     {"nedgang", TKind::Label, nullptr, 565, 148, 0, 0, "1-", fBold, 0},
-    {"Image30", TKind::Image, nullptr, 562, 162, 70, 70, ":/sun.png", fStretch, 0},
+    {"Image30", TKind::Image, nullptr, 562, 162, 70, 70, ":/sun.png", fStretch | fShownFirst, 0},
     {"Label20", TKind::Label, nullptr, 572, 163, 0, 0, "-- Sun --", fBold, 0},
     {"Label16", TKind::Label, nullptr, 565, 177, 0, 0, "Sun Rise:", fBold, 0},
     {"soluppgang", TKind::Label, nullptr, 565, 191, 0, 0, "1-", fBold, 0},
@@ -103,19 +104,19 @@ constexpr TFormEntry FormDescription[] = {
     {"Panelmap", TKind::Panel, nullptr, 272, 232, 360, 180, "", fNone, 0},
     {"map", TKind::Image, "Panelmap", 0, 0, 360, 180, ":/worldmap.png", fCrossCursor | fShownFirst, 0},
     {"latlongmap", TKind::Label, "Panelmap", 0, 160, 0, 0, "----", fBold | fOnBlack | fHidden, 12},
-    {"prick", TKind::Image, "Panelmap", 180, 32, 5, 5, ":/prick.png", fSeeThrough, 0},
+    {"prick", TKind::Image, "Panelmap", 180, 32, 5, 5, ":/prick.png", fSeeThrough | fShownFirst, 0},
 
-    {"Image31", TKind::Image, nullptr, 164, 310, 12, 50, ":/latitude.png", fAutoSize, 0},
-    {"Image32", TKind::Image, nullptr, 164, 357, 12, 55, ":/longitude.png", fAutoSize, 0},
+    {"Image31", TKind::Image, nullptr, 164, 310, 12, 50, ":/latitude.png", fAutoSize | fShownFirst, 0},
+    {"Image32", TKind::Image, nullptr, 164, 357, 12, 55, ":/longitude.png", fAutoSize | fShownFirst, 0},
     {"ListLat1", TKind::ListBox, nullptr, 176, 310, 58, 50, "", fNone, 0},
     {"ListLat2", TKind::ListBox, nullptr, 233, 310, 39, 50, "", fNone, 0},
     {"ListLong1", TKind::ListBox, nullptr, 176, 362, 58, 50, "", fNone, 0},
     {"ListLong2", TKind::ListBox, nullptr, 233, 362, 39, 50, "", fNone, 0},
 
-    {"newimg", TKind::Image, nullptr, 8, 311, 30, 30, ":/symbols/newimg.png", fStretch, 0},
-    {"firstimg", TKind::Image, nullptr, 8, 343, 30, 30, ":/symbols/firstimg.png", fStretch, 0},
-    {"fullimg", TKind::Image, nullptr, 8, 375, 30, 30, ":/symbols/fullimg.png", fStretch, 0},
-    {"lastimg", TKind::Image, nullptr, 8, 407, 30, 30, ":/symbols/lastimg.png", fStretch, 0},
+    {"newimg", TKind::Image, nullptr, 8, 311, 30, 30, ":/symbols/newimg.png", fStretch | fShownFirst, 0},
+    {"firstimg", TKind::Image, nullptr, 8, 343, 30, 30, ":/symbols/firstimg.png", fStretch | fShownFirst, 0},
+    {"fullimg", TKind::Image, nullptr, 8, 375, 30, 30, ":/symbols/fullimg.png", fStretch | fShownFirst, 0},
+    {"lastimg", TKind::Image, nullptr, 8, 407, 30, 30, ":/symbols/lastimg.png", fStretch | fShownFirst, 0},
     {"Label5", TKind::Label, nullptr, 40, 320, 0, 0, "New Moon:", fBold, 0},
     {"Label6", TKind::Label, nullptr, 40, 352, 0, 0, "First Quarter:", fBold, 0},
     {"Label7", TKind::Label, nullptr, 40, 384, 0, 0, "Full Moon:", fBold, 0},
@@ -142,7 +143,9 @@ constexpr TFormEntry FormDescription[] = {
 const char *const MoonCredit =
     "Moon: Clementine UVVIS mosaic, NASA/SDIO, courtesy USGS Astrogeology Research Program";
 
-QObject *CreateEntry(const TFormEntry &E, QWidget *Parent, QObject *Owner) {
+// Labels are created with their captions but measured later, see BuildControls.
+QObject *CreateEntry(const TFormEntry &E, QWidget *Parent, QObject *Owner,
+                     std::vector<TLabel *> &Unmeasured) {
     const QString Text = QString::fromUtf8(E.Text);
     QWidget *W = nullptr;
     switch (E.Kind) {
@@ -183,8 +186,8 @@ QObject *CreateEntry(const TFormEntry &E, QWidget *Parent, QObject *Owner) {
         if (E.Size > 0)
             F.setPointSize(E.Size);
         L->setFont(F);
-        L->SetCaption(Text);
-        L->resize(L->sizeHint());
+        L->setText(Text);
+        Unmeasured.push_back(L);
         W = L;
         break;
     }
@@ -262,11 +265,12 @@ void ConfigureCalendar(TQvCalendar *C) {
 
 void TForm1::BuildControls() {
     QHash<QString, QObject *> Created;
+    std::vector<TLabel *> Unmeasured;
     for (const TFormEntry &E : FormDescription) {
         QWidget *Parent = this;
         if (E.Parent)
             Parent = qobject_cast<QWidget *>(Created.value(QString::fromUtf8(E.Parent)));
-        Created.insert(QString::fromUtf8(E.Name), CreateEntry(E, Parent, this));
+        Created.insert(QString::fromUtf8(E.Name), CreateEntry(E, Parent, this, Unmeasured));
     }
     auto Bind = [&Created](auto *&Member, const char *Name) {
         using T = std::remove_pointer_t<std::remove_reference_t<decltype(Member)>>;
@@ -347,6 +351,11 @@ void TForm1::BuildControls() {
     for (int M = 1; M <= 12; ++M)
         ListBox2->AddItem(QString::number(M));
     FillCoordinateLists();
+
+    // The captions are sized to their text last: the first measurement needs the font database,
+    // which a worker thread fills while everything else above is built (see LunaroMain).
+    for (TLabel *L : Unmeasured)
+        L->resize(L->sizeHint());
 }
 
 void TForm1::CreateTrayComponents() {

@@ -1,6 +1,8 @@
 #include "CalendarFixture.h"
 
 #include <cmath>
+#include <future>
+#include <vector>
 
 namespace {
 
@@ -88,6 +90,24 @@ TEST_F(CalendarFixture, PhaseClassFromTheDailyMinimaOfTheIlluminatedFraction) {
         Select(C.Y, C.M, C.D);
         EXPECT_EQ(Cal->PhaseClass(), C.PhaseClass) << C.Y << '-' << C.M << '-' << C.D;
     }
+}
+
+TEST_F(CalendarFixture, DaysComputedOnSeveralThreadsAtOnceGiveTheSamePhaseClasses) {
+    // Full moon on 9 January 2001 at 20:24 UT, new moon on 24 January at 13:07 UT. Workers ask
+    // for the same days as the calendar, at the same time.
+    const TClassCase Cases[] = {{2001, 1, 8, 1},  {2001, 1, 9, 2},  {2001, 1, 10, 3},
+                                {2001, 1, 23, 3}, {2001, 1, 24, 0}, {2001, 1, 25, 1}};
+    std::vector<std::future<void>> Workers;
+    for (int Round = 0; Round < 3; ++Round)
+        for (const TClassCase &C : Cases)
+            Workers.push_back(TQvCalendar::PrefetchAstroData(EncodeDate(C.Y, C.M, C.D)));
+    for (const TClassCase &C : Cases) {
+        Select(C.Y, C.M, C.D);
+        EXPECT_EQ(Cal->PhaseClass(), C.PhaseClass) << C.Y << '-' << C.M << '-' << C.D;
+    }
+    for (std::future<void> &W : Workers)
+        if (W.valid())
+            W.get();
 }
 
 struct TSeasonCase {
