@@ -3,22 +3,18 @@
 #include "app/lunaro2Unit.h"
 #include "calendar/QvCal.h"
 #include "platform/Application.h"
+#include "platform/Async.h"
 #include "platform/Clock.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <future>
-#include <system_error>
 
 namespace {
 // Fills Qt's font database on a worker thread (it is shared and thread-safe), while the main
 // thread builds the controls that need no font yet.
 std::future<void> PrepareFonts() {
-    try {
-        return std::async(std::launch::async, [] { QFontDatabase::families(); });
-    } catch (const std::system_error &) {
-        return {}; // the first caption fills it instead
-    }
+    return StartOnWorker([] { QFontDatabase::families(); });
 }
 } // namespace
 

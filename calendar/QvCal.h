@@ -196,7 +196,8 @@ public:
     // depend on the place: the daily minima of the illuminated fraction of the day and its
     // neighbours, which also leave the Moon's places at 0h of those days remembered for rise and
     // set. A calendar that asks for them meanwhile waits for them instead of computing them
-    // again. The returned future finishes the work when it is destroyed.
+    // again. The returned future finishes the work when it is destroyed; where no worker thread
+    // can be had, nothing is computed ahead.
     static std::future<void> PrefetchAstroData(TDateTime Date);
 
     // Events, raised with the calendar as sender; OnClick is the grid's.

@@ -4,12 +4,12 @@
 
 #include "astro/TimeFunc.h"
 #include "calendar/QvUtils.h"
+#include "platform/Async.h"
 
 #include <array>
 #include <cmath>
 #include <exception>
 #include <mutex>
-#include <system_error>
 
 namespace {
 constexpr long double OneHour = 1.0L / 24;
@@ -94,15 +94,11 @@ long double TQvCalendar::MinDailyIllumination(TDateTime Date) const {
 
 std::future<void> TQvCalendar::PrefetchAstroData(TDateTime Date) {
     const TDateTime D = DateOf(Date);
-    try {
-        return std::async(std::launch::async, [D] {
-            // In the order CalcMoonData asks for them.
-            for (int Offset : {-1, 0, 1})
-                DailyMinima().Get(D + Offset);
-        });
-    } catch (const std::system_error &) {
-        return {}; // no thread to be had: the calendar computes them when it needs them
-    }
+    return StartOnWorker([D] {
+        // In the order CalcMoonData asks for them.
+        for (int Offset : {-1, 0, 1})
+            DailyMinima().Get(D + Offset);
+    });
 }
 
 // The distance and the events in UT depend on the instant and the place only, so a new time zone

@@ -2,6 +2,7 @@
 
 #include <QImageReader>
 
+#include "platform/Async.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QTimer>
-#include <system_error>
 
 namespace {
 // Runs an event that the user or a timer set off. An error must not unwind through Qt's event
@@ -267,11 +267,7 @@ void TImage::DecodePending() const {
 void TImage::DecodeInBackground() {
     if (FPendingPath.isEmpty() || FDecoding.valid())
         return;
-    try {
-        FDecoding = std::async(std::launch::async, [Path = FPendingPath] { return QImage(Path); });
-    } catch (const std::system_error &) {
-        // No thread to be had: the picture is decoded when it is needed.
-    }
+    FDecoding = StartOnWorker([Path = FPendingPath] { return QImage(Path); });
 }
 
 void TImage::SetVisible(bool Value) {
