@@ -2,7 +2,7 @@
 """Builds the benchmarks in Release, runs them in one go on this machine and writes
 docs/performance.md.
 
-usage: bench/run_benchmarks.py [--build build/bench] [--runs 15] [--out docs/performance.md]
+usage: bench/run_benchmarks.py [--build build/bench] [--runs 31] [--out docs/performance.md]
 """
 import argparse
 import json
@@ -41,18 +41,23 @@ def run_process(exe, cwd, env):
     return elapsed, usage.ru_maxrss / 1024.0
 
 
-def startup(exe, runs, env):
+def startup(exes, runs, env):
+    """Median start-up time and peak memory of each program. The programs take turns, run by
+    run, so that a slower or faster spell of the machine falls on all of them alike."""
+    times = {exe: [] for exe in exes}
+    memory = {exe: [] for exe in exes}
     with tempfile.TemporaryDirectory() as cwd:
         with open(os.path.join(cwd, 'lupref.ini'), 'w', newline='') as f:
             f.write(PREFERENCES)
         for _ in range(2):  # warm the file cache
-            run_process(exe, cwd, env)
-        times, memory = [], []
+            for exe in exes:
+                run_process(exe, cwd, env)
         for _ in range(runs):
-            t, m = run_process(exe, cwd, env)
-            times.append(t)
-            memory.append(m)
-    return statistics.median(times), max(memory)
+            for exe in exes:
+                t, m = run_process(exe, cwd, env)
+                times[exe].append(t)
+                memory[exe].append(m)
+    return [(statistics.median(times[exe]), max(memory[exe])) for exe in exes]
 
 
 def google_benchmark(exe, env):
@@ -71,15 +76,16 @@ def google_benchmark(exe, env):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--build', default=os.path.join(ROOT, 'build', 'bench'))
-    ap.add_argument('--runs', type=int, default=15)
+    ap.add_argument('--runs', type=int, default=31)
     ap.add_argument('--out', default=os.path.join(ROOT, 'docs', 'performance.md'))
     args = ap.parse_args()
 
     build(args.build)
     env = dict(os.environ, QT_QPA_PLATFORM='offscreen', LC_ALL='C.UTF-8', TZ='Europe/Berlin')
     bench = os.path.join(args.build, 'bench')
-    floor_time, floor_mem = startup(os.path.join(bench, 'startup', 'startup_floor'), args.runs, env)
-    ours_time, ours_mem = startup(os.path.join(bench, 'startup', 'startup_lunaro'), args.runs, env)
+    (floor_time, floor_mem), (ours_time, ours_mem) = startup(
+        [os.path.join(bench, 'startup', 'startup_floor'),
+         os.path.join(bench, 'startup', 'startup_lunaro')], args.runs, env)
     app = google_benchmark(os.path.join(bench, 'app', 'app_bench'), env)
     cal = google_benchmark(os.path.join(bench, 'calendar', 'calendar_bench'), env)
     astro = google_benchmark(os.path.join(bench, 'astro', 'astro_bench'), env)
@@ -119,18 +125,21 @@ def main():
               f'{floor_mem:.1f} MiB peak resident memory. Start-up figures are the median of '
               f'{args.runs} runs (after two warm-up runs) of the time from starting the process to the '
               'end of its first paint, as the process itself measures it against the start moment '
-              'the runner hands it; peak memory is the largest resident size of those runs. The '
-              'program starts with a valid preferences file in its working directory and quits '
-              'after its first paint.', '',
-              f'Of the start-up, the window\'s own work from its creation to its first paint '
-              f'(`BM_StartUpToFirstPaint`, in a running process) takes {app["BM_StartUpToFirstPaint"]:.1f} ms: '
-              'building about a hundred controls with 2,200 list items, the 29 tray components, '
-              'the calendar\'s first day data, and decoding the background and the map. The '
-              f'rest of the difference to the floor, about '
-              f'{max(0.0, ours_time - floor_time - app["BM_StartUpToFirstPaint"]):.0f} ms, is '
-              'one-time work of the process before the first paint that the in-process figure does '
-              'not see: among it, Qt opens its image-format plugins (jpeg, gif, ico) to read the '
-              'pictures, which the floor never does, and sets up the further fonts.', '',
+              'the runner hands it; the floor and the program take turns, run by run, so that '
+              'a slower or faster spell of the machine falls on both alike. Peak memory is the '
+              'largest resident size of those runs. The program starts with a valid preferences '
+              'file in its working directory and quits after its first paint.', '',
+              'Where the program\'s start-up goes beyond the floor\'s: the floor creates four '
+              'labels in one font, the program about a hundred controls with 2,200 list items, '
+              'and its first frame draws captions in four fonts (8 pt regular and bold, 10 and '
+              '12 pt bold), each of which Qt loads and rasterises on the GUI thread. What needs '
+              'no GUI thread runs on worker threads while the controls are built: filling Qt\'s '
+              'font database, the day\'s astronomy that does not depend on the place (the '
+              'smallest illuminated fraction of the day and its neighbours), and decoding the '
+              'pictures of the first frame; the 28 phase pictures and the 29 tray icons are '
+              'decoded only when they are first shown. In a running process that has done this '
+              'one-time work once, creating the window up to its first paint '
+              f'(`BM_StartUpToFirstPaint`) takes {app["BM_StartUpToFirstPaint"]:.1f} ms.', '',
               '## All benchmarks', '', '| Benchmark | Time (ms) |', '|---|---|']
     for name, value in list(app.items()) + list(cal.items()) + list(astro.items()):
         lines.append(f'| `{name}` | {value:.4f} |')
