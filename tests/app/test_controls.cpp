@@ -178,6 +178,43 @@ TEST(Image, OwnVisibilityFlagWhileTheWindowIsHidden) {
     EXPECT_FALSE(Image.isVisible()); // the window itself is not shown
 }
 
+QImage Pixels(const QPixmap &Picture) {
+    return Picture.toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+TEST(Image, BackgroundDecodingGivesTheLastPictureTaken) {
+    const QImage Moon20 =
+        QImage(QStringLiteral(":/moon/moon20.png")).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(Moon20.isNull());
+    TImage Image;
+    // A decode under way for an earlier picture does not win over the one taken after it.
+    ASSERT_TRUE(Image.LoadPicture(QStringLiteral(":/moon/moon05.png")));
+    Image.DecodeInBackground();
+    ASSERT_TRUE(Image.LoadPicture(QStringLiteral(":/moon/moon20.png")));
+    Image.DecodeInBackground();
+    EXPECT_EQ(Pixels(Image.Picture()), Moon20);
+    // Nor over a picture set directly.
+    ASSERT_TRUE(Image.LoadPicture(QStringLiteral(":/moon/moon05.png")));
+    Image.DecodeInBackground();
+    Image.SetPicture(QPixmap::fromImage(Moon20));
+    EXPECT_EQ(Pixels(Image.Picture()), Moon20);
+}
+
+TEST(Image, BackgroundDecodingMatchesDecodingOnDemand) {
+    // The marker with its see-through colour, and a picture with alpha.
+    for (const char *Path : {":/prick.png", ":/sun.png"}) {
+        TImage Early, OnDemand;
+        Early.SetTransparent(true);
+        OnDemand.SetTransparent(true);
+        ASSERT_TRUE(Early.LoadPicture(QString::fromUtf8(Path))) << Path;
+        ASSERT_TRUE(OnDemand.LoadPicture(QString::fromUtf8(Path))) << Path;
+        Early.DecodeInBackground();
+        ASSERT_FALSE(Early.Picture().isNull()) << Path;
+        EXPECT_EQ(Pixels(Early.Picture()), Pixels(OnDemand.Picture())) << Path;
+        EXPECT_EQ(Early.Picture().hasAlpha(), OnDemand.Picture().hasAlpha()) << Path;
+    }
+}
+
 TEST(Image, ClickNeedsPressAndReleaseInside) {
     QWidget Window;
     Window.resize(100, 100);
