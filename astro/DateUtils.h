@@ -1,4 +1,5 @@
-// Calendar dates as TDateTime day counts (days since 1899-12-30), proleptic Gregorian, years 1..9999.
+// Calendar dates as TDateTime day counts (days since 1899-12-30), proleptic Gregorian,
+// years 1..9999.
 #pragma once
 
 #include <cstdint>

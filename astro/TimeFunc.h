@@ -28,7 +28,9 @@ enum TSeason : uint8_t { seWinter = 0, seSpring = 1, seSummer = 2, seAutumn = 3 
 // Rise and set of a body that stays above or below the horizon all day: a quiet NaN, which stays
 // NaN when an offset is added to it.
 inline constexpr TDateTime NoEvent = std::numeric_limits<double>::quiet_NaN();
-inline bool IsNoEvent(TDateTime T) { return T != T; }
+inline bool IsNoEvent(TDateTime T) {
+    return T != T;
+}
 
 // Angles
 long double NormalizeAngle(long double X);
@@ -76,7 +78,7 @@ void MoonTopocentric(TAstroPosition &P, long double Height, long double Longitud
                      long double Latitude, TDateTime When);
 long double LunarPhaseAngle(TDateTime When);
 long double MoonIlluminatedFraction(TDateTime When);
-long double SunDistance(TDateTime When); // astronomical units
+long double SunDistance(TDateTime When);  // astronomical units
 long double MoonDistance(TDateTime When); // km
 
 // Rise, transit and set
@@ -84,7 +86,7 @@ long double Interpolate3(long double N, long double Y1, long double Y2, long dou
 
 // The state that the correction step reads from its enclosing computation.
 struct TRiseSetContext {
-    TAstroPosition Pos[3]; // 0h UT of the day before, the day, the day after
+    TAstroPosition Pos[3];  // 0h UT of the day before, the day, the day after
     long double Theta0 = 0; // sidereal time at 0h UT of the day
     long double H0 = 0;     // standard altitude
     long double Longitude = 0;

@@ -20,7 +20,9 @@ public:
 };
 } // namespace
 
-TApplication::TApplication() { Application = this; }
+TApplication::TApplication() {
+    Application = this;
+}
 
 TApplication::~TApplication() {
     if (Application == this)
@@ -32,7 +34,9 @@ void TApplication::Initialize() {
         App->setQuitOnLastWindowClosed(false);
 }
 
-void TApplication::SetMainForm(QWidget *Form) { FMainForm = Form; }
+void TApplication::SetMainForm(QWidget *Form) {
+    FMainForm = Form;
+}
 
 int32_t TApplication::GetWindowLong(int Index) const {
     return Index == GWL_EXSTYLE ? FExStyle : 0;
@@ -43,7 +47,9 @@ void TApplication::SetWindowLong(int Index, int32_t Value) {
         FExStyle = Value;
 }
 
-void TApplication::ShowWindow(int Cmd) { FWindowVisible = Cmd != SW_HIDE; }
+void TApplication::ShowWindow(int Cmd) {
+    FWindowVisible = Cmd != SW_HIDE;
+}
 
 int TApplication::Run() {
     if (FMainForm) {

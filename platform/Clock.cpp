@@ -17,4 +17,6 @@ TDateTime Now() {
     return static_cast<double>(Days) + Local.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
-void SetClock(std::function<TDateTime()> Clock) { ClockOverride() = std::move(Clock); }
+void SetClock(std::function<TDateTime()> Clock) {
+    ClockOverride() = std::move(Clock);
+}

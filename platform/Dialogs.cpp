@@ -21,4 +21,6 @@ void ShowMessage(const QString &Text) {
     Box.exec();
 }
 
-void SetMessageHandler(TMessageHandler H) { Handler() = std::move(H); }
+void SetMessageHandler(TMessageHandler H) {
+    Handler() = std::move(H);
+}

@@ -1,7 +1,7 @@
 // Writes the program's own astronomical results as CSV for tools/accuracy/compare.py:
 //   accuracy_driver events COUNT SEED   random days 1700..2900, |latitude| <= 65, and polar cases
 //   accuracy_driver seasons FIRST LAST  the four equinoxes and solstices of each year (UT)
-//   accuracy_driver phases FIRST LAST   the mean phase level r and next level s of every scanned day
+//   accuracy_driver phases FIRST LAST   mean phase level r and next level s of each scanned day
 #include "app/PhaseModel.h"
 #include "astro/TimeFunc.h"
 
@@ -20,8 +20,8 @@ uint32_t ZeroBias(TTimeZoneInformation &Info) {
 void PrintEvents(TDateTime Day, double Longitude, double Latitude, const char *Kind) {
     const long double L = Longitude;
     const long double B = Latitude;
-    std::printf("%s,%.1f,%.6f,%.6f,%.9f,%.9f,%.9f,%.9f,%.9f,%.9f\n", Kind, Day, Longitude,
-                Latitude, SunRiseUT(L, B, Day), SunTransitUT(L, B, Day), SunSetUT(L, B, Day),
+    std::printf("%s,%.1f,%.6f,%.6f,%.9f,%.9f,%.9f,%.9f,%.9f,%.9f\n", Kind, Day, Longitude, Latitude,
+                SunRiseUT(L, B, Day), SunTransitUT(L, B, Day), SunSetUT(L, B, Day),
                 MoonRiseUT(L, B, Day), MoonTransitUT(L, B, Day), MoonSetUT(L, B, Day));
 }
 
