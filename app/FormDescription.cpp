@@ -3,13 +3,13 @@
 #include "app/Icons.h"
 #include "app/lunaro2Unit.h"
 #include "calendar/QvCal.h"
+#include "platform/Fonts.h"
 #include "platform/PopupMenu.h"
 #include "tray/TrayIcon.h"
 
 #include <QHash>
 #include <QStringList>
 #include <stdexcept>
-#include <vector>
 
 namespace {
 enum class TKind { Panel, Image, Label, ListBox, Button, CheckBox, Calendar, Memo, Timer };
@@ -143,9 +143,8 @@ constexpr TFormEntry FormDescription[] = {
 const char *const MoonCredit =
     "Moon: Clementine UVVIS mosaic, NASA/SDIO, courtesy USGS Astrogeology Research Program";
 
-// Labels are created with their captions but measured later, see BuildControls.
-QObject *CreateEntry(const TFormEntry &E, QWidget *Parent, QObject *Owner,
-                     std::vector<TLabel *> &Unmeasured) {
+// Labels are created with their captions but measured later, see FitCaptions.
+QObject *CreateEntry(const TFormEntry &E, QWidget *Parent, QObject *Owner) {
     const QString Text = QString::fromUtf8(E.Text);
     QWidget *W = nullptr;
     switch (E.Kind) {
@@ -168,9 +167,10 @@ QObject *CreateEntry(const TFormEntry &E, QWidget *Parent, QObject *Owner,
         I->AutoSize = E.Flags & fAutoSize;
         I->SetTransparent(E.Flags & fSeeThrough);
         I->resize(E.Width, E.Height);
-        I->LoadPicture(Text);
         if (E.Flags & fShownFirst)
-            I->DecodeInBackground();
+            I->LoadPictureToShow(Text);
+        else
+            I->LoadPicture(Text);
         if (E.Flags & fCrossCursor)
             I->setCursor(Qt::CrossCursor);
         W = I;
@@ -181,13 +181,13 @@ QObject *CreateEntry(const TFormEntry &E, QWidget *Parent, QObject *Owner,
         L->SetFontColor(Qt::white);
         if (E.Flags & fOnBlack)
             L->SetOpaque(Qt::black);
-        QFont F = L->font();
+        // Only weight and size are the label's own; the family follows the form's.
+        QFont F;
         F.setBold(E.Flags & fBold);
         if (E.Size > 0)
             F.setPointSize(E.Size);
         L->setFont(F);
         L->setText(Text);
-        Unmeasured.push_back(L);
         W = L;
         break;
     }
@@ -203,7 +203,7 @@ QObject *CreateEntry(const TFormEntry &E, QWidget *Parent, QObject *Owner,
     case TKind::CheckBox: {
         auto *C = new TCheckBox(Parent);
         C->setText(Text);
-        QFont F = C->font();
+        QFont F;
         F.setBold(E.Flags & fBold);
         C->setFont(F);
         if (E.Flags & fOnBlack)
@@ -265,12 +265,11 @@ void ConfigureCalendar(TQvCalendar *C) {
 
 void TForm1::BuildControls() {
     QHash<QString, QObject *> Created;
-    std::vector<TLabel *> Unmeasured;
     for (const TFormEntry &E : FormDescription) {
         QWidget *Parent = this;
         if (E.Parent)
             Parent = qobject_cast<QWidget *>(Created.value(QString::fromUtf8(E.Parent)));
-        Created.insert(QString::fromUtf8(E.Name), CreateEntry(E, Parent, this, Unmeasured));
+        Created.insert(QString::fromUtf8(E.Name), CreateEntry(E, Parent, this));
     }
     auto Bind = [&Created](auto *&Member, const char *Name) {
         using T = std::remove_pointer_t<std::remove_reference_t<decltype(Member)>>;
@@ -351,10 +350,16 @@ void TForm1::BuildControls() {
     for (int M = 1; M <= 12; ++M)
         ListBox2->AddItem(QString::number(M));
     FillCoordinateLists();
+}
 
-    // The captions are sized to their text last: the first measurement needs the font database,
-    // which a worker thread fills while everything else above is built (see LunaroMain).
-    for (TLabel *L : Unmeasured)
+// The first measurement of a caption needs the font database, which a worker thread fills while
+// the controls are built (see LunaroMain). So does the choice of the form's family among those
+// it asks for.
+void TForm1::FitCaptions() {
+    QFont FormFont = font();
+    FormFont.setFamilies(InstalledFamilyFirst(FormFont.families()));
+    setFont(FormFont);
+    for (TLabel *L : findChildren<TLabel *>())
         L->resize(L->sizeHint());
 }
 

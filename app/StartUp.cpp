@@ -66,6 +66,7 @@ TForm1::TForm1(QWidget *Parent) : QWidget(Parent) {
     NameControls();
     CreateTrayComponents();
     ConnectEvents();
+    FitCaptions();
     FormCreate(this);
 }
 

@@ -168,6 +168,8 @@ private:
     void NameControls();
     // Wires the controls' events to the handlers.
     void ConnectEvents();
+    // Settles the form's font family and sizes the captions to their text.
+    void FitCaptions();
     // Creates the tray icons and the tray menu and runs their loading step.
     void CreateTrayComponents();
 };

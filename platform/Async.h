@@ -1,15 +1,65 @@
-// Work for a worker thread: it starts at once when a thread can be had; otherwise it runs when
-// its result is first asked for (and not at all when nobody asks).
+// Work for worker threads. Where no thread can be had, the work runs when its result is first
+// asked for (and not at all when nobody asks).
 #pragma once
 
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <future>
+#include <memory>
+#include <mutex>
 #include <system_error>
+#include <thread>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
+// Long work on a thread of its own, started at once. As with std::async, the future's
+// destructor waits for the work to end.
 template <class TWork> auto StartOnWorker(TWork Work) {
     try {
         return std::async(std::launch::async, Work);
     } catch (const std::system_error &) {
         return std::async(std::launch::deferred, std::move(Work));
     }
+}
+
+// A few worker threads that live as long as the process and take short jobs in their order, so
+// that a job costs no thread start (and no thread exit, which unmaps a stack). Its threads start
+// with the first job; at the end of the process it finishes the jobs still queued.
+class TWorkerPool {
+public:
+    explicit TWorkerPool(unsigned Threads) : FWanted(Threads) {}
+    ~TWorkerPool();
+    TWorkerPool(const TWorkerPool &) = delete;
+    TWorkerPool &operator=(const TWorkerPool &) = delete;
+
+    // Queues Job; false when no worker thread could be started (Job is then not queued).
+    bool Post(std::function<void()> Job);
+
+    // The pool for pictures and other short jobs of the program.
+    static TWorkerPool &Shared();
+
+private:
+    void Work();
+    const unsigned FWanted;
+    std::mutex FLock;
+    std::condition_variable FWake;
+    std::deque<std::function<void()>> FJobs;
+    std::vector<std::thread> FThreads;
+    bool FStopping = false;
+};
+
+// Short work for the shared pool. Unlike StartOnWorker's, the future does not wait in its
+// destructor: whoever needs the work finished waits for it.
+template <class TWork> auto QueueOnWorker(TWork Work) {
+    using TResult = std::invoke_result_t<TWork &>;
+    auto Task = std::make_shared<std::packaged_task<TResult()>>(std::move(Work));
+    std::future<TResult> Result = Task->get_future();
+    if (TWorkerPool::Shared().Post([Task] { (*Task)(); }))
+        return Result;
+    return std::async(std::launch::deferred, [Task, Pending = std::move(Result)]() mutable {
+        (*Task)();
+        return Pending.get();
+    });
 }

@@ -1,12 +1,12 @@
 #include "platform/Controls.h"
 
-#include <QImageReader>
-
 #include "platform/Async.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>
 #include <QBitmap>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QMouseEvent>
@@ -229,8 +229,56 @@ void TButton::Click() {
 
 // --- TImage ---
 
+namespace {
+// Pictures are read with the format their file name gives, so that Qt does not load every image
+// plugin to ask whether it reads the format; where that fails (a file whose contents are not
+// what its name says), with Qt's detection of the format. Try returns whether it got its result.
+bool ReadPictureFile(const QString &Path, const std::function<bool(QImageReader &)> &Try) {
+    for (const bool ByName : {true, false}) {
+        QFile File(Path);
+        if (!File.open(QIODevice::ReadOnly))
+            return false;
+        QImageReader Reader(&File,
+                            ByName ? QFileInfo(Path).suffix().toLower().toLatin1() : QByteArray());
+        Reader.setAutoDetectImageFormat(!ByName);
+        if (Try(Reader))
+            return true;
+    }
+    return false;
+}
+
+QSize PictureSize(const QString &Path) {
+    QSize Size;
+    ReadPictureFile(Path, [&Size](QImageReader &Reader) {
+        Size = Reader.canRead() ? Reader.size() : QSize();
+        return Size.isValid();
+    });
+    return Size;
+}
+
+QImage ReadPicture(const QString &Path) {
+    QImage Image;
+    ReadPictureFile(Path, [&Image](QImageReader &Reader) {
+        Image = Reader.read();
+        return !Image.isNull();
+    });
+    return Image;
+}
+} // namespace
+
 TImage::TImage(QWidget *Parent) : QWidget(Parent) {
     setMouseTracking(true);
+}
+
+// A decoding still queued or running is waited for: it must not outlive the application.
+TImage::~TImage() {
+    DropDecoding();
+}
+
+void TImage::DropDecoding() {
+    if (FDecoding.valid())
+        FDecoding.wait();
+    FDecoding = {};
 }
 
 const QPixmap &TImage::Picture() const {
@@ -239,11 +287,10 @@ const QPixmap &TImage::Picture() const {
 }
 
 bool TImage::LoadPicture(const QString &Path) {
-    QImageReader Reader(Path);
-    const QSize Size = Reader.size();
-    if (!Reader.canRead() || !Size.isValid())
+    const QSize Size = PictureSize(Path);
+    if (!Size.isValid())
         return false;
-    FDecoding = {};
+    DropDecoding();
     FSource = QPixmap();
     FPicture = QPixmap();
     FPendingPath = Path;
@@ -256,10 +303,7 @@ bool TImage::LoadPicture(const QString &Path) {
 void TImage::DecodePending() const {
     if (FPendingPath.isEmpty())
         return;
-    if (FDecoding.valid())
-        FSource = QPixmap::fromImage(FDecoding.get());
-    else
-        FSource.load(FPendingPath);
+    FSource = QPixmap::fromImage(FDecoding.valid() ? FDecoding.get() : ReadPicture(FPendingPath));
     FPendingPath.clear();
     PreparePicture();
 }
@@ -267,7 +311,19 @@ void TImage::DecodePending() const {
 void TImage::DecodeInBackground() {
     if (FPendingPath.isEmpty() || FDecoding.valid())
         return;
-    FDecoding = StartOnWorker([Path = FPendingPath] { return QImage(Path); });
+    FDecoding = QueueOnWorker([Path = FPendingPath] { return ReadPicture(Path); });
+}
+
+void TImage::LoadPictureToShow(const QString &Path) {
+    const QSize Size = AutoSize ? PictureSize(Path) : QSize();
+    DropDecoding();
+    FSource = QPixmap();
+    FPicture = QPixmap();
+    FPendingPath = Path;
+    if (Size.isValid())
+        resize(Size);
+    DecodeInBackground();
+    update();
 }
 
 void TImage::SetVisible(bool Value) {
@@ -277,7 +333,7 @@ void TImage::SetVisible(bool Value) {
 }
 
 void TImage::SetPicture(const QPixmap &Picture) {
-    FDecoding = {};
+    DropDecoding();
     FPendingPath.clear();
     FSource = Picture;
     PreparePicture();
@@ -315,7 +371,11 @@ void TImage::paintEvent(QPaintEvent *) {
         return;
     QPainter Painter(this);
     if (Stretch) {
-        Painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        // Filtering only where the picture is scaled (to the control or to the screen): at its
+        // own size it would give the same pixels through Qt's slow path for scaled pictures.
+        const bool Scaled = FPicture.deviceIndependentSize() != QSizeF(size()) ||
+                            devicePixelRatioF() != FPicture.devicePixelRatio();
+        Painter.setRenderHint(QPainter::SmoothPixmapTransform, Scaled);
         Painter.drawPixmap(rect(), FPicture);
     } else {
         Painter.drawPixmap(0, 0, FPicture);

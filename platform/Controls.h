@@ -104,6 +104,7 @@ public:
 class TImage : public QWidget {
 public:
     explicit TImage(QWidget *Parent = nullptr);
+    ~TImage() override;
 
     const QPixmap &Picture() const;
     // Takes a picture (a resource path such as ":/moon/moon01.png"); false when it cannot be
@@ -114,6 +115,10 @@ public:
     // Starts decoding a picture taken by LoadPicture on a worker thread, for a picture that is
     // about to be shown: the paint that needs it then waits at most for the rest of the work.
     void DecodeInBackground();
+    // Takes a picture that is about to be shown and starts decoding it on a worker thread at
+    // once. The file is not read here first (only an AutoSize control reads the picture's size):
+    // a picture that cannot be read shows nothing.
+    void LoadPictureToShow(const QString &Path);
 
     bool Stretch = false;
     bool AutoSize = false;
@@ -141,6 +146,7 @@ protected:
 private:
     void PreparePicture() const;
     void DecodePending() const;
+    void DropDecoding();
     mutable QString FPendingPath;
     mutable std::future<QImage> FDecoding;
     mutable QPixmap FSource;

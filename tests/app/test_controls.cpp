@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -213,6 +214,71 @@ TEST(Image, BackgroundDecodingMatchesDecodingOnDemand) {
         EXPECT_EQ(Pixels(Early.Picture()), Pixels(OnDemand.Picture())) << Path;
         EXPECT_EQ(Early.Picture().hasAlpha(), OnDemand.Picture().hasAlpha()) << Path;
     }
+}
+
+TEST(Image, PictureToShowIsDecodedAndAutoSized) {
+    const QImage Sun = QImage(QStringLiteral(":/sun.png")).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(Sun.isNull());
+    TImage Sized;
+    Sized.AutoSize = true;
+    Sized.resize(5, 5);
+    Sized.LoadPictureToShow(QStringLiteral(":/sun.png"));
+    EXPECT_EQ(Sized.size(), Sun.size());
+    EXPECT_EQ(Pixels(Sized.Picture()), Pixels(QPixmap::fromImage(Sun)));
+    // A picture that cannot be read shows nothing and leaves the size alone.
+    TImage Missing;
+    Missing.AutoSize = true;
+    Missing.resize(5, 5);
+    Missing.LoadPictureToShow(QStringLiteral(":/no-such-picture.png"));
+    EXPECT_TRUE(Missing.Picture().isNull());
+    EXPECT_EQ(Missing.size(), QSize(5, 5));
+}
+
+TEST(Image, FileWhoseNameSaysAnotherFormatIsStillRead) {
+    // The format is taken from the name first; a PNG named .jpg is then read by its contents.
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    const QString Path = Dir.filePath(QStringLiteral("named-wrongly.jpg"));
+    QImage Checker(4, 2, QImage::Format_ARGB32);
+    for (int Y = 0; Y < 2; ++Y)
+        for (int X = 0; X < 4; ++X)
+            Checker.setPixel(X, Y, (X + Y) % 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
+    ASSERT_TRUE(Checker.save(Path, "PNG"));
+    TImage Image;
+    Image.AutoSize = true;
+    ASSERT_TRUE(Image.LoadPicture(Path));
+    EXPECT_EQ(Image.size(), QSize(4, 2));
+    EXPECT_EQ(Pixels(Image.Picture()), Checker);
+}
+
+// What a stretched picture control shows, drawn into an image of its size.
+QImage Drawn(TImage &Image) {
+    QImage Out(Image.size(), QImage::Format_ARGB32);
+    Out.fill(Qt::black);
+    Image.render(&Out);
+    return Out;
+}
+
+TEST(Image, StretchedPictureKeepsItsPixelsAtItsOwnSizeAndIsFilteredWhenScaled) {
+    QImage Checker(4, 4, QImage::Format_RGB32);
+    for (int Y = 0; Y < 4; ++Y)
+        for (int X = 0; X < 4; ++X)
+            Checker.setPixel(X, Y, (X + Y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    TImage Image;
+    Image.Stretch = true;
+    Image.SetPicture(QPixmap::fromImage(Checker));
+    Image.resize(4, 4);
+    EXPECT_EQ(Drawn(Image), Checker.convertToFormat(QImage::Format_ARGB32));
+    // Scaled up three times, a smoothing filter gives greys between black and white.
+    Image.resize(12, 12);
+    const QImage Big = Drawn(Image);
+    bool Grey = false;
+    for (int Y = 0; Y < Big.height(); ++Y)
+        for (int X = 0; X < Big.width(); ++X) {
+            const int G = qGreen(Big.pixel(X, Y));
+            Grey = Grey || (G > 40 && G < 215);
+        }
+    EXPECT_TRUE(Grey);
 }
 
 TEST(Image, ClickNeedsPressAndReleaseInside) {

@@ -1,0 +1,84 @@
+#include "platform/Fonts.h"
+
+#include <QFontDatabase>
+
+#ifdef LUNARO_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
+namespace {
+#ifdef LUNARO_HAVE_FONTCONFIG
+// The foundry of Family's first file that is not a Type 1 font, where the family also has Type 1
+// files; empty otherwise.
+QString FoundryWithoutType1(const QString &Family) {
+    FcPattern *Pattern = FcPatternCreate();
+    if (!Pattern)
+        return {};
+    const QByteArray Name = Family.toUtf8();
+    FcPatternAddString(Pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(Name.constData()));
+    FcObjectSet *Objects = FcObjectSetBuild(FC_FOUNDRY, FC_FONTFORMAT, nullptr);
+    FcFontSet *Fonts = Objects ? FcFontList(nullptr, Pattern, Objects) : nullptr;
+    QString Other;
+    bool HasType1 = false;
+    for (int I = 0; Fonts && I < Fonts->nfont; ++I) {
+        FcChar8 *Format = nullptr;
+        FcChar8 *Foundry = nullptr;
+        if (FcPatternGetString(Fonts->fonts[I], FC_FONTFORMAT, 0, &Format) != FcResultMatch)
+            continue;
+        if (qstrcmp(reinterpret_cast<const char *>(Format), "Type 1") == 0)
+            HasType1 = true;
+        else if (Other.isEmpty() &&
+                 FcPatternGetString(Fonts->fonts[I], FC_FOUNDRY, 0, &Foundry) == FcResultMatch)
+            Other = QString::fromUtf8(reinterpret_cast<const char *>(Foundry));
+    }
+    if (Fonts)
+        FcFontSetDestroy(Fonts);
+    if (Objects)
+        FcObjectSetDestroy(Objects);
+    FcPatternDestroy(Pattern);
+    return HasType1 ? Other : QString();
+}
+#else
+QString FoundryWithoutType1(const QString &) {
+    return {};
+}
+#endif
+
+// Whether Qt lists Family, alone or with a foundry. (QFontDatabase::hasFamily would also take a
+// family the system merely substitutes.)
+bool Listed(const QStringList &Installed, const QString &Family) {
+    const QString WithFoundry = Family + QStringLiteral(" [");
+    for (const QString &Name : Installed)
+        if (Name.compare(Family, Qt::CaseInsensitive) == 0 ||
+            Name.startsWith(WithFoundry, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+} // namespace
+
+QString InstalledFamily(const QStringList &Families) {
+    const QStringList Installed = QFontDatabase::families();
+    for (const QString &Family : Families) {
+        if (!Listed(Installed, Family))
+            continue;
+        // Qt names a family found in several foundries "Family [Foundry]" and matches the
+        // foundry only in the first family it is asked for.
+        const QString Foundry = FoundryWithoutType1(Family);
+        if (!Foundry.isEmpty()) {
+            const QString Named = QStringLiteral("%1 [%2]").arg(Family, Foundry);
+            if (Installed.contains(Named, Qt::CaseInsensitive))
+                return Named;
+        }
+        return Family;
+    }
+    return {};
+}
+
+QStringList InstalledFamilyFirst(const QStringList &Families) {
+    const QString First = InstalledFamily(Families);
+    if (First.isEmpty() || (!Families.isEmpty() && Families.front() == First))
+        return Families;
+    QStringList Result = Families;
+    Result.prepend(First);
+    return Result;
+}

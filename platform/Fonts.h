@@ -1,0 +1,17 @@
+// Choosing a font family from a list of wishes, on Qt's font database.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The family Qt should try first for Families: the first of them that is installed, under the
+// name Qt gives it, or an empty string when none is. Where that family is installed in several
+// foundries and some of its files are Type 1 fonts, the name picks a foundry ("Family [Foundry]")
+// whose files are not: Type 1 files take several times longer to load and to draw than the
+// OpenType or TrueType files of the same family. Fills the font database when it is not yet.
+QString InstalledFamily(const QStringList &Families);
+
+// Families with InstalledFamily(Families) in front, so that Qt takes it directly: a missing
+// family at the front makes Qt ask the system for substitutes before it looks at the rest of the
+// list. Families unchanged when none of them is installed.
+QStringList InstalledFamilyFirst(const QStringList &Families);

@@ -1,0 +1,129 @@
+// The choice of the form's font family: the first installed family of the list, named so that Qt
+// takes it from files that are not Type 1 fonts where the family also has others, and the
+// captions, buttons and check boxes drawn in it with their own weight and size.
+#include "FormFixture.h"
+#include "platform/Fonts.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+
+#ifdef LUNARO_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
+namespace {
+// An installed family that Qt lists under its bare name.
+QString SomeInstalledFamily() {
+    for (const QString &F : QFontDatabase::families())
+        if (!F.contains(QLatin1Char('[')))
+            return F;
+    return {};
+}
+
+TEST(FontChoice, FirstInstalledFamilyOfTheListGoesFirst) {
+    const QString Installed = SomeInstalledFamily();
+    ASSERT_FALSE(Installed.isEmpty());
+    const QStringList Wishes = {QStringLiteral("No Such Family 1"), Installed,
+                                QStringLiteral("No Such Family 2")};
+    const QString Chosen = InstalledFamily(Wishes);
+    EXPECT_TRUE(Chosen == Installed || Chosen.startsWith(Installed + QStringLiteral(" [")))
+        << Chosen.toStdString();
+    const QStringList Ordered = InstalledFamilyFirst(Wishes);
+    ASSERT_EQ(Ordered.size(), Wishes.size() + 1);
+    EXPECT_EQ(Ordered.front(), Chosen);
+    EXPECT_EQ(Ordered.mid(1), Wishes);
+    // Named with a different case, it is still found.
+    EXPECT_FALSE(InstalledFamily({Installed.toUpper()}).isEmpty());
+}
+
+TEST(FontChoice, ListWithoutInstalledFamilyStaysAsItIs) {
+    const QStringList Wishes = {QStringLiteral("No Such Family 1"),
+                                QStringLiteral("No Such Family 2")};
+    EXPECT_TRUE(InstalledFamily(Wishes).isEmpty());
+    EXPECT_EQ(InstalledFamilyFirst(Wishes), Wishes);
+    EXPECT_TRUE(InstalledFamilyFirst({}).isEmpty());
+}
+
+#ifdef LUNARO_HAVE_FONTCONFIG
+// The file formats fontconfig lists for Family, by foundry.
+QMultiHash<QString, QString> FormatsByFoundry(const QString &Family) {
+    QMultiHash<QString, QString> Result;
+    FcPattern *Pattern = FcPatternCreate();
+    const QByteArray Name = Family.toUtf8();
+    FcPatternAddString(Pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(Name.constData()));
+    FcObjectSet *Objects = FcObjectSetBuild(FC_FOUNDRY, FC_FONTFORMAT, nullptr);
+    FcFontSet *Fonts = FcFontList(nullptr, Pattern, Objects);
+    for (int I = 0; Fonts && I < Fonts->nfont; ++I) {
+        FcChar8 *Foundry = nullptr;
+        FcChar8 *Format = nullptr;
+        if (FcPatternGetString(Fonts->fonts[I], FC_FOUNDRY, 0, &Foundry) == FcResultMatch &&
+            FcPatternGetString(Fonts->fonts[I], FC_FONTFORMAT, 0, &Format) == FcResultMatch)
+            Result.insert(QString::fromUtf8(reinterpret_cast<const char *>(Foundry)),
+                          QString::fromUtf8(reinterpret_cast<const char *>(Format)));
+    }
+    if (Fonts)
+        FcFontSetDestroy(Fonts);
+    FcObjectSetDestroy(Objects);
+    FcPatternDestroy(Pattern);
+    return Result;
+}
+
+TEST(FontChoice, FamilyWithType1AndOtherFilesIsTakenFromTheOthers) {
+    // Every installed family that has Type 1 files and files of another format.
+    QStringList Families;
+    for (const QString &Listed : QFontDatabase::families()) {
+        const QString Family = Listed.section(QStringLiteral(" ["), 0, 0);
+        if (!Families.contains(Family))
+            Families << Family;
+    }
+    int Checked = 0;
+    for (const QString &Family : Families) {
+        const QMultiHash<QString, QString> Formats = FormatsByFoundry(Family);
+        const QStringList All = Formats.values();
+        if (!All.contains(QStringLiteral("Type 1")) ||
+            All.count(QStringLiteral("Type 1")) == All.size())
+            continue;
+        const QString Chosen = InstalledFamily({Family});
+        ASSERT_TRUE(Chosen.startsWith(Family + QStringLiteral(" ["))) << Chosen.toStdString();
+        const QString Foundry = Chosen.mid(Family.size() + 2).chopped(1);
+        EXPECT_FALSE(Formats.values(Foundry).contains(QStringLiteral("Type 1")))
+            << Chosen.toStdString();
+        // Qt draws the family from that foundry.
+        QFont Font;
+        Font.setFamilies({Chosen});
+        EXPECT_EQ(QFontInfo(Font).family(), Chosen);
+        ++Checked;
+    }
+    if (Checked == 0)
+        GTEST_SKIP() << "no family here comes both as Type 1 and in another format";
+}
+#endif
+
+class FormFontTest : public FormFixture {};
+
+TEST_F(FormFontTest, ControlsAreDrawnInTheChosenFamilyWithTheirOwnWeightAndSize) {
+    Start(2000, 2, 15);
+    const QString Chosen = InstalledFamily(Form->font().families());
+    ASSERT_FALSE(Chosen.isEmpty());
+    auto FamilyOf = [](const QWidget *W) { return QFontInfo(W->font()).family(); };
+    auto SameFamily = [&](const QWidget *W) {
+        return FamilyOf(W).compare(Chosen.section(QStringLiteral(" ["), 0, 0),
+                                   Qt::CaseInsensitive) == 0 ||
+               FamilyOf(W).compare(Chosen, Qt::CaseInsensitive) == 0;
+    };
+    for (const QWidget *W : std::initializer_list<const QWidget *>{
+             Form->Label9, Form->Label1, Form->latlong, Form->latlongmap, Form->Checkfiske,
+             Form->Button2, Form->QvCalendar})
+        EXPECT_TRUE(SameFamily(W))
+            << W->objectName().toStdString() << ": " << FamilyOf(W).toStdString();
+    EXPECT_FALSE(QFontInfo(Form->Label9->font()).bold());
+    EXPECT_TRUE(QFontInfo(Form->Label1->font()).bold());
+    EXPECT_EQ(Form->Label1->font().pointSize(), 8);
+    EXPECT_EQ(Form->latlong->font().pointSize(), 10);
+    EXPECT_EQ(Form->latlongmap->font().pointSize(), 12);
+    EXPECT_TRUE(Form->latlongmap->font().bold());
+    // A caption is as wide as its text in its font.
+    EXPECT_EQ(Form->Label1->width(),
+              QFontMetrics(Form->Label1->font()).horizontalAdvance(Form->Label1->Caption()));
+}
+} // namespace
