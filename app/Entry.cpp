@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/Async.h"
 #include "platform/Clock.h"
+#include "platform/Fonts.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -12,17 +13,23 @@
 
 namespace {
 // Fills Qt's font database on a worker thread (it is shared and thread-safe), while the main
-// thread builds the controls that need no font yet.
-std::future<void> PrepareFonts() {
-    return StartOnWorker([] { QFontDatabase::families(); });
+// thread builds the controls that need no font yet; from the font configuration loaded before.
+std::future<void> PrepareFonts(std::shared_future<void> Configuration) {
+    return StartOnWorker([Configuration] {
+        Configuration.wait();
+        QFontDatabase::families();
+    });
 }
 } // namespace
 
 int LunaroMain(int argc, char *argv[], const std::function<void(TForm1 &)> &OnCreated) {
     // The calendar opens on today: its place-independent astronomy is computed meanwhile.
     const std::future<void> AstroData = TQvCalendar::PrefetchAstroData(Now());
+    // So is the system's font configuration, while the application object is made.
+    const std::shared_future<void> FontConfiguration =
+        StartOnWorker([] { LoadFontConfiguration(); }).share();
     QApplication App(argc, argv);
-    const std::future<void> Fonts = PrepareFonts();
+    const std::future<void> Fonts = PrepareFonts(FontConfiguration);
     TApplication LunaroApplication;
     LunaroApplication.Initialize();
     // The tool-window style on the application's owner window: no task-bar button.

@@ -365,19 +365,23 @@ bool TImage::Visible() const {
     return P ? isVisibleTo(P) : isVisible();
 }
 
-void TImage::paintEvent(QPaintEvent *) {
+void TImage::paintEvent(QPaintEvent *Event) {
     DecodePending();
     if (FPicture.isNull())
         return;
     QPainter Painter(this);
-    if (Stretch) {
-        // Filtering only where the picture is scaled (to the control or to the screen): at its
-        // own size it would give the same pixels through Qt's slow path for scaled pictures.
-        const bool Scaled = FPicture.deviceIndependentSize() != QSizeF(size()) ||
-                            devicePixelRatioF() != FPicture.devicePixelRatio();
-        Painter.setRenderHint(QPainter::SmoothPixmapTransform, Scaled);
+    const bool Scaled = Stretch && (FPicture.deviceIndependentSize() != QSizeF(size()) ||
+                                    devicePixelRatioF() != FPicture.devicePixelRatio());
+    if (Scaled) {
+        Painter.setRenderHint(QPainter::SmoothPixmapTransform);
         Painter.drawPixmap(rect(), FPicture);
-    } else {
+        return;
+    }
+    // A picture at its own size is copied rectangle by rectangle of the region to paint, which
+    // the controls above it cut up: through a region of several rectangles at once Qt would take
+    // its general path, which starts threads for a large picture.
+    for (const QRect &R : Event->region()) {
+        Painter.setClipRect(R);
         Painter.drawPixmap(0, 0, FPicture);
     }
 }

@@ -82,3 +82,9 @@ QStringList InstalledFamilyFirst(const QStringList &Families) {
     Result.prepend(First);
     return Result;
 }
+
+void LoadFontConfiguration() {
+#ifdef LUNARO_HAVE_FONTCONFIG
+    FcInit();
+#endif
+}

@@ -15,3 +15,9 @@ QString InstalledFamily(const QStringList &Families);
 // family at the front makes Qt ask the system for substitutes before it looks at the rest of the
 // list. Families unchanged when none of them is installed.
 QStringList InstalledFamilyFirst(const QStringList &Families);
+
+// Loads the system's font configuration and the caches of its font files, from which Qt's font
+// database is built later (fontconfig; elsewhere it does nothing). It needs no application object,
+// so it can run before one exists; it must not run at the same time as Qt's first use of fonts,
+// which would then load everything a second time.
+void LoadFontConfiguration();

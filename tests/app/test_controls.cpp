@@ -281,6 +281,39 @@ TEST(Image, StretchedPictureKeepsItsPixelsAtItsOwnSizeAndIsFilteredWhenScaled) {
     EXPECT_TRUE(Grey);
 }
 
+TEST(Image, PictureUnderOtherControlsShowsEverywhereElse) {
+    // Opaque controls above the picture cut the region it paints into several rectangles.
+    QImage Gradient(60, 40, QImage::Format_RGB32);
+    for (int Y = 0; Y < 40; ++Y)
+        for (int X = 0; X < 60; ++X)
+            Gradient.setPixel(X, Y, qRgb(X * 4, Y * 6, 100));
+    QWidget Window;
+    Window.resize(60, 40);
+    TImage Image(&Window);
+    Image.Stretch = true;
+    Image.setGeometry(0, 0, 60, 40);
+    Image.SetPicture(QPixmap::fromImage(Gradient));
+    const QRect Covered[] = {QRect(10, 5, 15, 10), QRect(35, 20, 10, 15)};
+    for (const QRect &R : Covered) {
+        auto *Above = new QWidget(&Window);
+        Above->setGeometry(R);
+        QPalette P = Above->palette();
+        P.setColor(QPalette::Window, Qt::red);
+        Above->setPalette(P);
+        Above->setAutoFillBackground(true);
+    }
+    Window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+    const QImage Shown = Window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(Shown.size(), Gradient.size());
+    for (int Y = 0; Y < 40; ++Y)
+        for (int X = 0; X < 60; ++X) {
+            const bool UnderControl = Covered[0].contains(X, Y) || Covered[1].contains(X, Y);
+            const QRgb Expected = UnderControl ? qRgb(255, 0, 0) : Gradient.pixel(X, Y);
+            ASSERT_EQ(Shown.pixel(X, Y), Expected) << X << "," << Y;
+        }
+}
+
 TEST(Image, ClickNeedsPressAndReleaseInside) {
     QWidget Window;
     Window.resize(100, 100);
