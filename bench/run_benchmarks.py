@@ -132,13 +132,16 @@ def main():
               'Where the program\'s start-up goes beyond the floor\'s: the floor creates four '
               'labels in one font, the program about a hundred controls with 2,200 list items, '
               'and its first frame draws captions in four fonts (8 pt regular and bold, 10 and '
-              '12 pt bold), each of which Qt loads and rasterises on the GUI thread. What needs '
-              'no GUI thread runs on worker threads while the controls are built: filling Qt\'s '
-              'font database, the day\'s astronomy that does not depend on the place (the '
-              'smallest illuminated fraction of the day and its neighbours), and decoding the '
-              'pictures of the first frame; the 28 phase pictures and the 29 tray icons are '
-              'decoded only when they are first shown. In a running process that has done this '
-              'one-time work once, creating the window up to its first paint '
+              '12 pt bold), each of which Qt loads and rasterises on the GUI thread. The form\'s '
+              'family is the first installed one it asks for, taken from OpenType rather than '
+              'Type 1 files where a family comes in both. What needs no GUI thread runs on worker '
+              'threads meanwhile: loading the font configuration (from the first line, before '
+              'the application object exists) and then filling Qt\'s font database, the day\'s '
+              'astronomy that does not depend on the place (the smallest illuminated fraction of '
+              'the day and its neighbours), and decoding the pictures of the first frame on two '
+              'long-lived threads; the 28 phase pictures and the 29 tray icons are decoded only '
+              'when they are first shown. In a running process that has done this one-time work '
+              'once, creating the window up to its first paint '
               f'(`BM_StartUpToFirstPaint`) takes {app["BM_StartUpToFirstPaint"]:.1f} ms.', '',
               '## All benchmarks', '', '| Benchmark | Time (ms) |', '|---|---|']
     for name, value in list(app.items()) + list(cal.items()) + list(astro.items()):

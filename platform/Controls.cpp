@@ -276,7 +276,9 @@ TImage::~TImage() {
 }
 
 void TImage::DropDecoding() {
-    if (FDecoding.valid())
+    // One that waits to be asked for (no worker thread could be had) is simply dropped.
+    if (FDecoding.valid() &&
+        FDecoding.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
         FDecoding.wait();
     FDecoding = {};
 }

@@ -8,8 +8,8 @@
 
 namespace {
 #ifdef LUNARO_HAVE_FONTCONFIG
-// The foundry of Family's first file that is not a Type 1 font, where the family also has Type 1
-// files; empty otherwise.
+// The first foundry of Family none of whose files is a Type 1 font, where some of the family's
+// files are; empty otherwise.
 QString FoundryWithoutType1(const QString &Family) {
     FcPattern *Pattern = FcPatternCreate();
     if (!Pattern)
@@ -18,25 +18,32 @@ QString FoundryWithoutType1(const QString &Family) {
     FcPatternAddString(Pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(Name.constData()));
     FcObjectSet *Objects = FcObjectSetBuild(FC_FOUNDRY, FC_FONTFORMAT, nullptr);
     FcFontSet *Fonts = Objects ? FcFontList(nullptr, Pattern, Objects) : nullptr;
-    QString Other;
-    bool HasType1 = false;
+    QStringList Foundries; // in the order fontconfig lists them
+    QStringList WithType1;
     for (int I = 0; Fonts && I < Fonts->nfont; ++I) {
         FcChar8 *Format = nullptr;
         FcChar8 *Foundry = nullptr;
-        if (FcPatternGetString(Fonts->fonts[I], FC_FONTFORMAT, 0, &Format) != FcResultMatch)
+        if (FcPatternGetString(Fonts->fonts[I], FC_FONTFORMAT, 0, &Format) != FcResultMatch ||
+            FcPatternGetString(Fonts->fonts[I], FC_FOUNDRY, 0, &Foundry) != FcResultMatch)
             continue;
-        if (qstrcmp(reinterpret_cast<const char *>(Format), "Type 1") == 0)
-            HasType1 = true;
-        else if (Other.isEmpty() &&
-                 FcPatternGetString(Fonts->fonts[I], FC_FOUNDRY, 0, &Foundry) == FcResultMatch)
-            Other = QString::fromUtf8(reinterpret_cast<const char *>(Foundry));
+        const QString F = QString::fromUtf8(reinterpret_cast<const char *>(Foundry));
+        if (!Foundries.contains(F))
+            Foundries << F;
+        if (qstrcmp(reinterpret_cast<const char *>(Format), "Type 1") == 0 &&
+            !WithType1.contains(F))
+            WithType1 << F;
     }
     if (Fonts)
         FcFontSetDestroy(Fonts);
     if (Objects)
         FcObjectSetDestroy(Objects);
     FcPatternDestroy(Pattern);
-    return HasType1 ? Other : QString();
+    if (WithType1.isEmpty())
+        return {};
+    for (const QString &F : Foundries)
+        if (!WithType1.contains(F))
+            return F;
+    return {};
 }
 #else
 QString FoundryWithoutType1(const QString &) {

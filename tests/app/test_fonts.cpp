@@ -68,8 +68,8 @@ QMultiHash<QString, QString> FormatsByFoundry(const QString &Family) {
     return Result;
 }
 
-TEST(FontChoice, FamilyWithType1AndOtherFilesIsTakenFromTheOthers) {
-    // Every installed family that has Type 1 files and files of another format.
+TEST(FontChoice, FamilyWithType1FilesIsTakenFromAFoundryWithout) {
+    // Every installed family with Type 1 files and a foundry without any.
     QStringList Families;
     for (const QString &Listed : QFontDatabase::families()) {
         const QString Family = Listed.section(QStringLiteral(" ["), 0, 0);
@@ -79,9 +79,13 @@ TEST(FontChoice, FamilyWithType1AndOtherFilesIsTakenFromTheOthers) {
     int Checked = 0;
     for (const QString &Family : Families) {
         const QMultiHash<QString, QString> Formats = FormatsByFoundry(Family);
-        const QStringList All = Formats.values();
-        if (!All.contains(QStringLiteral("Type 1")) ||
-            All.count(QStringLiteral("Type 1")) == All.size())
+        bool SomeType1 = false, SomeFoundryWithout = false;
+        for (const QString &Foundry : Formats.uniqueKeys()) {
+            const bool Type1 = Formats.values(Foundry).contains(QStringLiteral("Type 1"));
+            SomeType1 = SomeType1 || Type1;
+            SomeFoundryWithout = SomeFoundryWithout || !Type1;
+        }
+        if (!SomeType1 || !SomeFoundryWithout)
             continue;
         const QString Chosen = InstalledFamily({Family});
         ASSERT_TRUE(Chosen.startsWith(Family + QStringLiteral(" ["))) << Chosen.toStdString();
@@ -95,7 +99,7 @@ TEST(FontChoice, FamilyWithType1AndOtherFilesIsTakenFromTheOthers) {
         ++Checked;
     }
     if (Checked == 0)
-        GTEST_SKIP() << "no family here comes both as Type 1 and in another format";
+        GTEST_SKIP() << "no family here has Type 1 files and a foundry without them";
 }
 #endif
 
