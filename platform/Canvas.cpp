@@ -54,7 +54,10 @@ void TCanvas::DrawText(const QString &Text, const TRect &Rect, uint32_t Format) 
     F.setItalic((Font.Style & fsItalic) != 0);
     F.setUnderline((Font.Style & fsUnderline) != 0);
     F.setStrikeOut((Font.Style & fsStrikeOut) != 0);
-    FPainter.setFont(F);
+    // Setting a font makes the painter look its glyphs up again; the cells of a grid mostly
+    // keep the font of the cell before.
+    if (FPainter.font() != F)
+        FPainter.setFont(F);
     FPainter.setPen(ColorOf(Font.Color));
     // A solid brush paints behind the glyphs, a clear one leaves the background.
     FPainter.setBackgroundMode(Brush.Style == bsSolid ? Qt::OpaqueMode : Qt::TransparentMode);
