@@ -292,14 +292,20 @@ bool TImage::LoadPicture(const QString &Path) {
     const QSize Size = PictureSize(Path);
     if (!Size.isValid())
         return false;
+    TakePending(Path, Size);
+    return true;
+}
+
+// Path becomes the picture, decoded when first needed; an AutoSize control takes Size when it
+// is valid.
+void TImage::TakePending(const QString &Path, const QSize &Size) {
     DropDecoding();
     FSource = QPixmap();
     FPicture = QPixmap();
     FPendingPath = Path;
-    if (AutoSize)
+    if (AutoSize && Size.isValid())
         resize(Size);
     update();
-    return true;
 }
 
 void TImage::DecodePending() const {
@@ -317,15 +323,8 @@ void TImage::DecodeInBackground() {
 }
 
 void TImage::LoadPictureToShow(const QString &Path) {
-    const QSize Size = AutoSize ? PictureSize(Path) : QSize();
-    DropDecoding();
-    FSource = QPixmap();
-    FPicture = QPixmap();
-    FPendingPath = Path;
-    if (Size.isValid())
-        resize(Size);
+    TakePending(Path, AutoSize ? PictureSize(Path) : QSize());
     DecodeInBackground();
-    update();
 }
 
 void TImage::SetVisible(bool Value) {

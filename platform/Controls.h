@@ -147,6 +147,7 @@ private:
     void PreparePicture() const;
     void DecodePending() const;
     void DropDecoding();
+    void TakePending(const QString &Path, const QSize &Size);
     mutable QString FPendingPath;
     mutable std::future<QImage> FDecoding;
     mutable QPixmap FSource;

@@ -83,7 +83,7 @@ QString InstalledFamily(const QStringList &Families) {
 
 QStringList InstalledFamilyFirst(const QStringList &Families) {
     const QString First = InstalledFamily(Families);
-    if (First.isEmpty() || (!Families.isEmpty() && Families.front() == First))
+    if (First.isEmpty() || Families.front() == First)
         return Families;
     QStringList Result = Families;
     Result.prepend(First);
