@@ -4,6 +4,7 @@
 #pragma once
 
 #include "astro/DateUtils.h"
+#include "astro/LocalDay.h"
 #include "platform/Colors.h"
 #include "platform/Grid.h"
 
@@ -132,8 +133,11 @@ public:
     void SetDay(int Value) { SetDatePart(3, Value); }
 
     virtual int DaysThisMonth() const;
-    // Recomputes the selected day's data; TimeZone is added (in hours) to the event times.
+    // Recomputes the selected day's data; the event times are those of the selected calendar
+    // day in the zone TimeZone hours east of Greenwich, in its local time.
     virtual void UpdateCalendar(double TimeZone);
+    // The same for a zone whose offset changes during the selected day.
+    void UpdateCalendar(const TDayOffset &Zone);
 
     // Properties.
     TCalendarColors *BackgroundColors() const { return FBackgroundColors; }
@@ -225,8 +229,8 @@ private:
     void SetDate(TDateTime Value);
     void DrawButton(TCanvas &Canvas, TRect Rect, bool Pressed);
 
-    void CalcMoonData(TDateTime Date, double TimeZone);
-    void CalcSunData(TDateTime Date, double TimeZone);
+    void CalcMoonData(TDateTime Date, const TDayOffset &Zone);
+    void CalcSunData(TDateTime Date, const TDayOffset &Zone);
     long double MinDailyIllumination(TDateTime Date) const;
     uint8_t SeasonOf(TDateTime Date) const;
     uint8_t ZodiacSignOf(TDateTime Date) const;
@@ -268,21 +272,33 @@ private:
     uint8_t FZodiacSign = 0;
 
     // Remembered results of the astronomy library, which depend only on their arguments: the
-    // distance and the three events in UT of the Moon and of the Sun for the last instant and
-    // place asked for. (The daily minima of the illuminated fraction are kept for the process.)
+    // three events in UT of the Moon and of the Sun for the last few UT days and places asked
+    // for, and the distances of the last instant. (The daily minima of the illuminated fraction
+    // are kept for the process.)
     struct TUniversalEvents {
         bool Valid = false;
-        TDateTime Date = 0;
+        TDateTime When = 0;
         float Latitude = 0;
         float Longitude = 0;
-        long double Distance = 0;
-        TDateTime Rise = 0;
-        TDateTime Set = 0;
-        TDateTime Transit = 0;
-        bool Holds(TDateTime D, float Lat, float Lon) const {
-            return Valid && Date == D && Latitude == Lat && Longitude == Lon;
+        TDateTime Events[3] = {}; // by TRiseSetEvent
+        bool Holds(TDateTime W, float Lat, float Lon) const {
+            return Valid && When == W && Latitude == Lat && Longitude == Lon;
         }
     };
-    TUniversalEvents FMoonUT;
-    TUniversalEvents FSunUT;
+    struct TEventDays {
+        TUniversalEvents Days[4];
+        size_t Next = 0;
+    };
+    struct TDistance {
+        bool Valid = false;
+        TDateTime When = 0;
+        long double Value = 0;
+    };
+    const TUniversalEvents &UniversalEvents(bool IsSun, TDateTime When);
+    // Rise, set and transit of the selected local day, by TRiseSetEvent.
+    void LocalEvents(bool IsSun, TDateTime Date, const TDayOffset &Zone, TDateTime (&Out)[3]);
+    TEventDays FMoonDays;
+    TEventDays FSunDays;
+    TDistance FMoonDistance;
+    TDistance FSunDistance;
 };
