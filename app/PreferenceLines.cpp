@@ -10,8 +10,11 @@ struct TLineRule {
     int Max;
 };
 
-// Lines 1..10.
-constexpr TLineRule LineRules[10] = {
+// Files written before line 11 existed end after line 10; a missing later line is no fault.
+constexpr int RequiredLines = 10;
+
+// Lines 1..11.
+constexpr TLineRule LineRules[] = {
     {true, -89, 89},   // latitude, whole degrees, as the latitude list can show it
     {true, -180, 180}, // longitude, whole degrees
     {true, -24, 24},   // time zone, whole hours
@@ -22,7 +25,9 @@ constexpr TLineRule LineRules[10] = {
     {true, 0, 99},     // hundredths of latitude, index in ListLat2
     {true, 0, 99},     // hundredths of longitude, index in ListLong2
     {false, 0, 0},     // first day of the week "0" / "1"
+    {true, 0, 2},      // view of the Moon: 0 north up, 1 by hemisphere, 2 as in the sky
 };
+constexpr int RuledLines = static_cast<int>(std::size(LineRules));
 
 bool LineUsable(const QString &Line, const TLineRule &Rule) {
     if (!Rule.Integer)
@@ -42,7 +47,7 @@ qsizetype WrittenSize(const QString &Line) {
 QStringList DefaultPreferenceLines() {
     return {QStringLiteral("59"), QStringLiteral("-18"), QStringLiteral("1"), QStringLiteral("12"),
             QStringLiteral("0"),  QStringLiteral("0"),   QStringLiteral("0"), QStringLiteral("00"),
-            QStringLiteral("00"), QStringLiteral("0")};
+            QStringLiteral("00"), QStringLiteral("0"),   QStringLiteral("1")};
 }
 
 QStringList SplitPreferenceText(const QByteArray &Data) {
@@ -77,10 +82,10 @@ QByteArray JoinPreferenceLines(const QStringList &Lines) {
 TPreferenceLoad CheckPreferenceLines(QStringList Lines) {
     TPreferenceLoad Result;
     const QStringList Defaults = DefaultPreferenceLines();
-    for (int I = 0; I < 10; ++I) {
+    for (int I = 0; I < RuledLines; ++I) {
         if (I >= Lines.size()) {
             Lines << Defaults.at(I);
-            Result.Repaired = true;
+            Result.Repaired = Result.Repaired || I < RequiredLines;
         } else if (!LineUsable(Lines.at(I), LineRules[I])) {
             Lines[I] = Defaults.at(I);
             Result.Repaired = true;
@@ -106,9 +111,8 @@ TPreferenceLoad ParsePreferenceFile(const QByteArray &Data, bool Truncated) {
     }
     TPreferenceLoad Result = CheckPreferenceLines(SplitPreferenceText(Head));
     // The further lines that fit beside the program's own lines at their longest.
-    const qsizetype Own = static_cast<qsizetype>(std::size(LineRules));
-    qsizetype Room = MaxPreferenceFileBytes - Own * (MaxOwnLineLength + 2);
-    qsizetype Kept = Own;
+    qsizetype Room = MaxPreferenceFileBytes - RuledLines * (MaxOwnLineLength + 2);
+    qsizetype Kept = RuledLines;
     while (Kept < Result.Lines.size() && WrittenSize(Result.Lines.at(Kept)) <= Room)
         Room -= WrittenSize(Result.Lines.at(Kept++));
     const bool Dropped = Kept < Result.Lines.size();

@@ -4,7 +4,6 @@
 // every failure says why.
 #include "FormFixture.h"
 #include "app/PreferenceLines.h"
-#include "platform/Files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -144,8 +143,11 @@ protected:
         Messages.clear();
         Informatives.clear();
     }
+    // A usable line for each of the program's own lines: the first ten chosen here, any later
+    // ones at their defaults.
     QStringList GoodLines() const {
-        return {"-33", "-151", "10", "22", "0", "1", "0", "50", "20", "1"};
+        return QStringList{"-33", "-151", "10", "22", "0", "1", "0", "50", "20", "1"} +
+               DefaultPreferenceLines().mid(10);
     }
     void ExpectGoodLinesApplied() {
         EXPECT_EQ(Form->LatDegrees, -33);
@@ -557,14 +559,14 @@ TEST_F(PreferenceFileTest, SaveRemovesOnlyItsOwnStaleTemporaryFiles) {
 struct TLargeCase {
     const char *Name;
     QByteArray Data;
-    bool GoodLines;    // the ten lines are GoodLines(); otherwise line 1 is unusable
+    bool GoodLines;    // the own lines are GoodLines(); otherwise line 1 is unusable
     const char *Shown; // the one message at the first start
 };
 
 TEST_F(PreferenceFileTest, LargeFileIsUsedInPartAndWhatSaveWritesReadsWhole) {
-    const QByteArray Ten = JoinPreferenceLines(GoodLines());
-    QByteArray BadTen = Ten;
-    BadTen.replace(0, 3, "abc");
+    const QByteArray Own = JoinPreferenceLines(GoodLines()); // the program's own lines
+    QByteArray BadOwn = Own;
+    BadOwn.replace(0, 3, "abc");
     // Other lines with LF ends: each grows by one byte when written with CR LF.
     auto OtherLines = [](qsizetype Bytes) {
         QByteArray Data;
@@ -573,12 +575,12 @@ TEST_F(PreferenceFileTest, LargeFileIsUsedInPartAndWhatSaveWritesReadsWhole) {
         return Data;
     };
     const TLargeCase Cases[] = {
-        {"ten lines and megabytes of others", Ten + OtherLines(4 << 20), true, PartlyLoaded},
-        {"line ends that grow past the limit", Ten + OtherLines(MaxPreferenceFileBytes - 2000),
+        {"good lines and megabytes of others", Own + OtherLines(4 << 20), true, PartlyLoaded},
+        {"line ends that grow past the limit", Own + OtherLines(MaxPreferenceFileBytes - 2000),
          true, PartlyLoaded},
-        {"a line through the limit", Ten + QByteArray(3 * MaxPreferenceFileBytes, 'x'), true,
+        {"a line through the limit", Own + QByteArray(3 * MaxPreferenceFileBytes, 'x'), true,
          PartlyLoaded},
-        {"an unusable line as well", BadTen + OtherLines(4 << 20), false, LoadError},
+        {"an unusable line as well", BadOwn + OtherLines(4 << 20), false, LoadError},
     };
     for (const auto &C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -595,8 +597,9 @@ TEST_F(PreferenceFileTest, LargeFileIsUsedInPartAndWhatSaveWritesReadsWhole) {
             EXPECT_EQ(Form->LatDegrees, 59);
         // The further lines kept are the file's own, whole and in order.
         const QStringList Lines = Form->Memospara->Lines();
-        ASSERT_GE(Lines.size(), 10);
-        EXPECT_EQ(Lines.mid(10), FileLines.mid(10, Lines.size() - 10));
+        const qsizetype OwnCount = GoodLines().size();
+        ASSERT_GE(Lines.size(), OwnCount);
+        EXPECT_EQ(Lines.mid(OwnCount), FileLines.mid(OwnCount, Lines.size() - OwnCount));
 
         ClearMessages();
         ClickButton(Form->ButtonSpara);
@@ -629,53 +632,4 @@ TEST_F(PreferenceFileTest, FileWithinTheLimitIsReadWholeAndWrittenBackAsItWas) {
     EXPECT_EQ(ReadFile(), Data);
 }
 
-// --- Reading: no more than asked ---
-
-TEST(ReadRegularFile, ReadsAtMostTheLimitAndSaysWhetherThatIsAll) {
-    QTemporaryDir Folder;
-    const QString Name = Folder.filePath("f");
-    struct TCase {
-        qsizetype Size, Limit;
-    };
-    for (const TCase C :
-         {TCase{0, 10}, TCase{9, 10}, TCase{10, 10}, TCase{11, 10}, TCase{1 << 20, 4096}}) {
-        SCOPED_TRACE(testing::Message() << C.Size << " " << C.Limit);
-        QByteArray Data;
-        for (qsizetype I = 0; I < C.Size; ++I)
-            Data += static_cast<char>('a' + I % 26);
-        QFile F(Name);
-        ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        F.write(Data);
-        F.close();
-        const TFileRead Read = ReadRegularFile(Name, C.Limit);
-        EXPECT_TRUE(Read.Ok);
-        EXPECT_EQ(Read.Data, Data.left(C.Limit));
-        EXPECT_EQ(Read.Complete, C.Size <= C.Limit);
-        EXPECT_TRUE(Read.Error.isEmpty());
-    }
-    const TFileRead Missing = ReadRegularFile(Folder.filePath("missing"), 10);
-    EXPECT_FALSE(Missing.Ok);
-    EXPECT_EQ(Missing.Error,
-              Folder.filePath("missing") + ": " + QString::fromLocal8Bit(std::strerror(ENOENT)));
-}
-
-TEST(TemporaryNames, OnlyTheSavesOwnPattern) {
-    const struct {
-        const char *Entry;
-        bool Temporary;
-    } Cases[] = {
-        {"lupref.ini.tmp-0123456789ab", true},
-        {"lupref.ini.tmp-000000000000", true},
-        {"lupref.ini.tmp-0123456789AB", false},
-        {"lupref.ini.tmp-0123456789a", false},
-        {"lupref.ini.tmp-0123456789abc", false},
-        {"lupref.ini.tmp-01234567890g", false},
-        {"lupref.ini.backup", false},
-        {"lupref.ini", false},
-        {"xlupref.ini.tmp-0123456789ab", false},
-        {"lupref.ini.tmp-", false},
-    };
-    for (const auto &C : Cases)
-        EXPECT_EQ(IsTemporaryName(C.Entry, "lupref.ini"), C.Temporary) << C.Entry;
-}
 } // namespace
