@@ -14,8 +14,11 @@ long double Tan(long double X) {
 }
 
 // The quadrant follows the sign of X alone, so the result lies in (-pi/2, 3pi/2). X = 0 divides
-// by zero: +-pi/2 for Y != 0, NaN for Y = 0.
+// by zero: +-pi/2 for Y != 0, NaN for Y = 0. A negative zero counts as zero: CosDeg gives -0 at
+// a quarter turn, and Y / -0 would turn the quadrant over.
 long double ArcTan2(long double Y, long double X) {
+    if (X == 0)
+        X = 0;
     const long double A = std::atan(Y / X);
     return X < 0 ? A + Pi : A;
 }

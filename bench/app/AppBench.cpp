@@ -5,7 +5,7 @@
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "tray/RecordingShell.h"
+#include "support/RecordingShell.h"
 
 #include <QApplication>
 #include <QDir>

@@ -11,7 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Input.h"
 #include "platform/PopupMenu.h"
-#include "tray/RecordingShell.h"
+#include "support/RecordingShell.h"
 #include "tray/TrayIcon.h"
 
 #include <QCheckBox>

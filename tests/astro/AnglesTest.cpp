@@ -50,8 +50,19 @@ TEST(ArcTan2Deg, QuadrantFollowsTheSignOfTheDenominator) {
         long double Y, X, Expected;
     };
     const Case Cases[] = {
-        {1, -1, 135}, {-1, -1, 225}, {-1, 1, -45},    {0, -1, 180},
-        {0, 1, 0},    {1, 1, 45},    {1, 1e-30L, 90}, {-1, -1e-30L, 270},
+        {1, -1, 135},
+        {-1, -1, 225},
+        {-1, 1, -45},
+        {0, -1, 180},
+        {0, 1, 0},
+        {1, 1, 45},
+        {1, 1e-30L, 90},
+        {-1, -1e-30L, 270},
+        // X = 0 gives the principal value, for a negative zero as for a positive one.
+        {1, 0, 90},
+        {-1, 0, -90},
+        {1, -0.0L, 90},
+        {-1, -0.0L, -90},
     };
     for (const Case &C : Cases)
         EXPECT_NEAR(static_cast<double>(ArcTan2Deg(C.Y, C.X)), static_cast<double>(C.Expected),
@@ -63,6 +74,11 @@ TEST(ArcTan2, RangeIsMinusHalfPiToThreeHalfPi) {
     EXPECT_NEAR(static_cast<double>(ArcTan2(-1, -1)), static_cast<double>(Pi * 5 / 4), 1e-15);
     EXPECT_NEAR(static_cast<double>(ArcTan2(-1, 1)), static_cast<double>(-Pi / 4), 1e-15);
     EXPECT_NEAR(static_cast<double>(ArcTan2(1, -1)), static_cast<double>(Pi * 3 / 4), 1e-15);
+    EXPECT_EQ(ArcTan2(1, -0.0L), ArcTan2(1, 0.0L));
+    EXPECT_EQ(ArcTan2(-1, -0.0L), ArcTan2(-1, 0.0L));
+    // The quarter-turn fold of CosDeg is where a negative zero comes from.
+    EXPECT_TRUE(std::signbit(CosDeg(90)));
+    EXPECT_NEAR(static_cast<double>(ArcTan2Deg(SinDeg(90), CosDeg(90))), 90.0, 1e-12);
 }
 
 TEST(InverseFunctions, DomainEdges) {

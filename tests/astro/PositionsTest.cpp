@@ -68,6 +68,32 @@ TEST(ApparentEquatorial, RightAscensionIsNotReducedPast270) {
     EXPECT_LT(P.EclLongitude, 349.01L);
 }
 
+TEST(ApparentEquatorial, QuarterTurnOfApparentLongitudeGivesItsRightAscension) {
+    // At an apparent longitude of exactly 90 or 270 the cosine is a signed zero; on the ecliptic
+    // the right ascension equals the longitude (270 comes out as -90, the range's other end).
+    struct Case {
+        long double Apparent, RightAscension;
+    };
+    const Case Cases[] = {{90, 90}, {270, -90}};
+    const TDateTime When = 36526.5;
+    long double DeltaPsi = 0, DeltaEpsilon = 0, Epsilon = 0;
+    Nutation(When, DeltaPsi, DeltaEpsilon, Epsilon);
+    for (const Case &C : Cases) {
+        // The mean longitude whose nutation-corrected value is exactly the quarter turn.
+        long double L = C.Apparent - DeltaPsi;
+        for (int i = 0; i < 64 && NormalizeAngle(L + DeltaPsi) != C.Apparent; ++i)
+            L = std::nextafter(L, NormalizeAngle(L + DeltaPsi) < C.Apparent ? 1e9L : -1e9L);
+        ASSERT_EQ(NormalizeAngle(L + DeltaPsi), C.Apparent);
+        TAstroPosition P;
+        P.EclLongitude = L;
+        P.EclLatitude = 0;
+        ApparentEquatorial(P, When);
+        EXPECT_EQ(P.EclLongitude, C.Apparent);
+        EXPECT_NEAR(D(P.RightAscension), D(C.RightAscension), 1e-12) << D(C.Apparent);
+        EXPECT_NEAR(D(std::fabs(P.Declination)), D(Epsilon), 1e-12) << D(C.Apparent);
+    }
+}
+
 // Topocentric place from vectors: the geocentric Moon minus the observer, in the equatorial frame
 // of the mean sidereal time. Longitude west positive.
 void VectorTopocentric(const TAstroPosition &Geo, long double Longitude, long double Latitude,

@@ -4,7 +4,7 @@
 #include "platform/Application.h"
 #include "platform/Input.h"
 #include "platform/PopupMenu.h"
-#include "tray/RecordingShell.h"
+#include "support/RecordingShell.h"
 #include "tray/TrayIcon.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "tray/RecordingShell.h"
+#include "support/RecordingShell.h"
 
 #include "platform/MessageWindow.h"
 

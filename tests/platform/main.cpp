@@ -1,0 +1,19 @@
+// The platform tests run offscreen with one application object for the whole run, in a
+// fixed locale and time zone unless the caller sets them.
+#include <QApplication>
+#include <ctime>
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("LC_ALL"))
+        qputenv("LC_ALL", "en_US.UTF-8");
+    if (!qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", "UTC");
+        tzset();
+    }
+    testing::InitGoogleTest(&argc, argv);
+    QApplication App(argc, argv);
+    return RUN_ALL_TESTS();
+}
