@@ -14,8 +14,8 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libfontc
 # The tests: the libraries they link, the X server, tray host and session bus they run under,
 # what the asset and install checks call, and the formatter CI checks the sources with.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libnova-dev xvfb xauth trayer xdotool
-    dbus-daemon python3-pil python3-numpy fonts-dejavu-extra desktop-file-utils appstream dpkg-dev
-    clang-format git)
+    dbus-daemon python3-pil python3-numpy python3-ephem fonts-dejavu-extra desktop-file-utils
+    appstream dpkg-dev clang-format git)
 
 usage() {
     echo "usage: $0 run | test [--sanitize]" >&2
