@@ -26,7 +26,7 @@ struct TPreferenceLoad {
 
 // Checks the lines of a file and replaces each unusable one of the first ten by its default:
 // line 1 an integer in -89..89, line 2 in -180..180, lines 3 and 5 integers in -24..24, line 4 in
-// 0..24, lines 8 and 9 in 0..99; lines 6, 7 and 10 must not be empty. Further lines stay as
+// 0..25, lines 8 and 9 in 0..99; lines 6, 7 and 10 must not be empty. Further lines stay as
 // they are.
 TPreferenceLoad CheckPreferenceLines(QStringList Lines);
 
