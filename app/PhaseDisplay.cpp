@@ -123,6 +123,8 @@ void TForm1::Button1Click(QObject *) {
                 QvCalendar->SetMark(Day, false);
     }
 
+    ShowTruePhases();
+
     if (FirstDisplay || HiddenToTray == 1) {
         // Assigning the icon alone leaves the notification area as it is: remove and re-add.
         Traymoon->SetIcon(TrayIcon(PictureNumberOf(TargetPicture))->Icon());

@@ -119,6 +119,9 @@ public:
     // --- Phase display (PhaseDisplay.cpp) ---
     void Button1Click(QObject *Sender);
     void Timer1Timer(QObject *Sender);
+    // Gives the phase-day captions and the large picture the true phases of the shown month and
+    // day as tooltips and descriptions (TruePhaseTips.cpp).
+    void ShowTruePhases();
 
     // --- Preferences (Preferences.cpp) ---
     void LoadPreferences(QObject *Sender);
