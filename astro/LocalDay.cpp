@@ -38,12 +38,10 @@ TDateTime LocalDayEvent(bool IsSun, int Event, long double Longitude, long doubl
     if (Event != evRise && Event != evSet && Event != evTransit)
         return 0;
     const TDateTime LocalDay = std::floor(Date);
-    const TDateTime TimeOfDay = Date - LocalDay;
     TDateTime First = 0, Last = 0;
     UTDaysOfLocalDay(LocalDay, Zone, First, Last);
     for (TDateTime Day = First; Day <= Last; ++Day) {
-        // The local day's own date is asked for with Date itself, as the calendar always has.
-        const TDateTime When = Day == LocalDay ? Date : Day + TimeOfDay;
+        const TDateTime When = WhenOfUTDay(Date, Day);
         const TDateTime Found = LocalEventOf(
             RiseTransitSet(IsSun, Event, Longitude, Latitude, When), Day, LocalDay, Zone);
         if (!IsNoEvent(Found))

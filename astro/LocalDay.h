@@ -6,6 +6,7 @@
 
 #include "astro/TimeFunc.h"
 
+#include <cmath>
 #include <limits>
 
 // A zone's offset over one local day, in hours east of Greenwich: Before until the UT instant
@@ -27,6 +28,13 @@ TDateTime LocalEventOf(TDateTime EventUT, TDateTime UTDay, TDateTime LocalDay,
 // The first and the last UT day (0h UT, whole days) whose events can fall in LocalDay.
 void UTDaysOfLocalDay(TDateTime LocalDay, const TDayOffset &Zone, TDateTime &First,
                       TDateTime &Last);
+
+// The instant handed to RiseTransitSet for the UT day UTDay of the local day of Date: Date
+// itself for the UT day of the same date, else that UT day at the time of day of Date.
+inline TDateTime WhenOfUTDay(TDateTime Date, TDateTime UTDay) {
+    const TDateTime LocalDay = std::floor(Date);
+    return UTDay == LocalDay ? Date : UTDay + (Date - LocalDay);
+}
 
 // The event (evRise, evSet, evTransit) of the Sun or the Moon within the local calendar day of
 // Date, as local time; NoEvent when the body has no such event that day (should it have two, the

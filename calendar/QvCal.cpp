@@ -229,6 +229,10 @@ void TQvCalendar::YearChange() {
 }
 
 void TQvCalendar::UpdateCalendar(double TimeZone) {
+    UpdateCalendar(TDayOffset::Fixed(TimeZone));
+}
+
+void TQvCalendar::UpdateCalendar(const TDayOffset &Zone) {
     // Updating lets the current cell move through the read-only option; it is reset on every
     // way out, errors included.
     struct TUpdatingScope {
@@ -251,8 +255,8 @@ void TQvCalendar::UpdateCalendar(double TimeZone) {
     }
     FZodiacSign = ZodiacSignOf(FSelectedDate);
     if (FCalendarOptions.Contains(coCalcAstroData)) {
-        CalcMoonData(FSelectedDate, TimeZone);
-        CalcSunData(FSelectedDate, TimeZone);
+        CalcMoonData(FSelectedDate, Zone);
+        CalcSunData(FSelectedDate, Zone);
     }
     // Day 1 lies in column K of the first week row.
     const int K = (DayOfWeek(EncodeDate(Y, M, 1)) - FStartOfWeek + 6) % 7;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "astro/DateUtils.h"
+#include "astro/LocalDay.h"
+#include "calendar/GermanStates.h"
 #include "platform/Colors.h"
 #include "platform/Grid.h"
 
@@ -75,26 +77,6 @@ enum TDayOfWeek : uint8_t {
     dowSaturday = 6
 };
 
-enum TGermanState : uint8_t {
-    gsBaden_Wuerttemberg = 0,
-    gsBayern = 1,
-    gsBerlin = 2,
-    gsBrandenburg = 3,
-    gsBremen = 4,
-    gsHamburg = 5,
-    gsHessen = 6,
-    gsMecklenburg_Vorpommern = 7,
-    gsNiedersachsen = 8,
-    gsNordrhein_Westfalen = 9,
-    gsRheinland_Pfalz = 10,
-    gsSaarland = 11,
-    gsSachsen = 12,
-    gsSachsen_Anhalt = 13,
-    gsSchleswig_Holstein = 14,
-    gsThueringen = 15,
-    gsNone = 16
-};
-
 // The colours of the calendar's cell kinds; the calendar has one set for backgrounds and one for
 // texts.
 class TCalendarColors {
@@ -110,9 +92,69 @@ public:
     void Assign(const TCalendarColors &Source) { *this = Source; }
 };
 
+// Holiday codes: public holidays above 0, other named days below 0, 0 for neither. The codes
+// from hcFrauentag and from hcOstersonntagNamed on come from the rules by year only
+// (TQvCalendar::HolidaysByYear).
+enum THolidayCode : int32_t {
+    hcNone = 0,
+    hcNeujahr = 1,
+    hcMaifeiertag = 2,
+    hcTagDerDeutschenEinheit = 3,
+    hcAllerheiligen = 4,
+    hcErsterWeihnachtstag = 5,
+    hcZweiterWeihnachtstag = 6,
+    hcKarfreitag = 7,
+    hcOstersonntag = 8,
+    hcOstermontag = 9,
+    hcChristiHimmelfahrt = 10,
+    hcPfingstsonntag = 11,
+    hcPfingstmontag = 12,
+    hcFronleichnam = 13,
+    hcHeiligeDreiKoenige = 14,
+    hcMariaeHimmelfahrt = 15,
+    hcReformationstag = 16,
+    hcBussUndBettag = 17,
+    hcFrauentag = 18,
+    hcWeltkindertag = 19,
+    hcTagDerBefreiung = 20,
+    hcVolksaufstand = 21,
+
+    hcMariaeLichtmess = -1,
+    hcValentinstag = -2,
+    hcWeiberfastnacht = -3,
+    hcRosenmontag = -4,
+    hcFastnacht = -5,
+    hcAschermittwoch = -6,
+    hcMariaeVerkuendigung = -7,
+    hcPalmsonntag = -8,
+    hcGruendonnerstag = -9,
+    hcMuttertag = -10,
+    hcPeterUndPaul = -11,
+    hcMariaeGeburt = -12,
+    hcErntedankfest = -13,
+    hcMariaeEmpfaengnis = -14,
+    hcSilvester = -15,
+    hcErsterAdvent = -16,
+    hcZweiterAdvent = -17,
+    hcDritterAdvent = -18,
+    hcVierterAdvent = -19,
+    hcHeiligabend = -20,
+    hcFruehlingsanfang = -21,
+    hcSommeranfang = -22,
+    hcHerbstanfang = -23,
+    hcWinteranfang = -24,
+    hcTotensonntag = -25,
+    hcVolkstrauertag = -26,
+    // Days that the rules by year do not count as public holidays where the other rules do,
+    // kept as named days under their names.
+    hcOstersonntagNamed = -27,
+    hcPfingstsonntagNamed = -28,
+    hcFronleichnamNamed = -29
+};
+
 // Number of entries of the holiday name tables.
-inline constexpr int PublicHolidayCount = 17;
-inline constexpr int OtherDayCount = 26;
+inline constexpr int PublicHolidayCount = 21;
+inline constexpr int OtherDayCount = 29;
 
 class TQvCalendar : public TCustomGrid {
 public:
@@ -132,8 +174,11 @@ public:
     void SetDay(int Value) { SetDatePart(3, Value); }
 
     virtual int DaysThisMonth() const;
-    // Recomputes the selected day's data; TimeZone is added (in hours) to the event times.
+    // Recomputes the selected day's data; the event times are those of the selected calendar
+    // day in the zone TimeZone hours east of Greenwich, in its local time.
     virtual void UpdateCalendar(double TimeZone);
+    // The same for a zone whose offset changes during the selected day.
+    void UpdateCalendar(const TDayOffset &Zone);
 
     // Properties.
     TCalendarColors *BackgroundColors() const { return FBackgroundColors; }
@@ -144,6 +189,11 @@ public:
     void SetGermanState(TGermanState Value);
     TCalendarOptions CalendarOptions() const { return FCalendarOptions; }
     void SetCalendarOptions(TCalendarOptions Value);
+    // With coCalcHolidays: whether the public holidays from 1990 on follow the law of each year
+    // (days abolished, added or held once) instead of one set of rules for every year. Off
+    // after construction.
+    bool HolidaysByYear() const { return FHolidaysByYear; }
+    void SetHolidaysByYear(bool Value);
     TCalendarDrawStyle DrawStyle() const { return FDrawStyle; }
     void SetDrawStyle(TCalendarDrawStyle Value);
     float Latitude() const { return FLatitude; }
@@ -186,9 +236,12 @@ public:
     int32_t SummerStart() const { return FSummerStart; }
     int32_t AutumnStart() const { return FAutumnStart; }
 
-    // Holidays: the code of any date under the rules of State (0 none, 1..17 public holidays,
-    // -1..-26 other named days), the name of a code, and Easter Sunday (0 when no date forms).
+    // Holidays: the code of any date under the rules of State (a THolidayCode), the name of a
+    // code, and Easter Sunday (0 when no date forms).
     int32_t HolidayCodeOf(TGermanState State, TDateTime Date) const;
+    // The name of the holiday or named day of day 1..31 of the shown month under the calendar's
+    // state; empty without coCalcHolidays and for days without a code.
+    QString DayHolidayName(int Day) const;
     static QString HolidayNameOf(int32_t Code);
     static TDateTime EasterSunday(int Year);
 
@@ -225,8 +278,8 @@ private:
     void SetDate(TDateTime Value);
     void DrawButton(TCanvas &Canvas, TRect Rect, bool Pressed);
 
-    void CalcMoonData(TDateTime Date, double TimeZone);
-    void CalcSunData(TDateTime Date, double TimeZone);
+    void CalcMoonData(TDateTime Date, const TDayOffset &Zone);
+    void CalcSunData(TDateTime Date, const TDayOffset &Zone);
     long double MinDailyIllumination(TDateTime Date) const;
     uint8_t SeasonOf(TDateTime Date) const;
     uint8_t ZodiacSignOf(TDateTime Date) const;
@@ -236,6 +289,7 @@ private:
     TCalendarColors *FBackgroundColors = nullptr;
     TGermanState FGermanState = gsBaden_Wuerttemberg;
     TCalendarOptions FCalendarOptions;
+    bool FHolidaysByYear = false;
     TDateTime FSelectedDate = 0;
     uint16_t FDayNumber = 0;
     uint16_t FDaysInMonth = 0;
@@ -268,21 +322,33 @@ private:
     uint8_t FZodiacSign = 0;
 
     // Remembered results of the astronomy library, which depend only on their arguments: the
-    // distance and the three events in UT of the Moon and of the Sun for the last instant and
-    // place asked for. (The daily minima of the illuminated fraction are kept for the process.)
+    // three events in UT of the Moon and of the Sun for the last few UT days and places asked
+    // for, and the distances of the last instant. (The daily minima of the illuminated fraction
+    // are kept for the process.)
     struct TUniversalEvents {
         bool Valid = false;
-        TDateTime Date = 0;
+        TDateTime When = 0;
         float Latitude = 0;
         float Longitude = 0;
-        long double Distance = 0;
-        TDateTime Rise = 0;
-        TDateTime Set = 0;
-        TDateTime Transit = 0;
-        bool Holds(TDateTime D, float Lat, float Lon) const {
-            return Valid && Date == D && Latitude == Lat && Longitude == Lon;
+        TDateTime Events[3] = {}; // by TRiseSetEvent
+        bool Holds(TDateTime W, float Lat, float Lon) const {
+            return Valid && When == W && Latitude == Lat && Longitude == Lon;
         }
     };
-    TUniversalEvents FMoonUT;
-    TUniversalEvents FSunUT;
+    struct TEventDays {
+        TUniversalEvents Days[4];
+        size_t Next = 0;
+    };
+    struct TDistance {
+        bool Valid = false;
+        TDateTime When = 0;
+        long double Value = 0;
+    };
+    const TUniversalEvents &UniversalEvents(bool IsSun, TDateTime When);
+    // Rise, set and transit of the selected local day, by TRiseSetEvent.
+    void LocalEvents(bool IsSun, TDateTime Date, const TDayOffset &Zone, TDateTime (&Out)[3]);
+    TEventDays FMoonDays;
+    TEventDays FSunDays;
+    TDistance FMoonDistance;
+    TDistance FSunDistance;
 };

@@ -5,6 +5,7 @@
 #include "astro/TimeFunc.h"
 #include "calendar/QvUtils.h"
 #include "platform/Async.h"
+#include "platform/TimeZone.h"
 
 #include <array>
 #include <cmath>
@@ -101,15 +102,51 @@ std::future<void> TQvCalendar::PrefetchAstroData(TDateTime Date) {
     });
 }
 
-// The distance and the events in UT depend on the instant and the place only, so a new time zone
-// for the same instant and place reuses them and adds the new offset.
-void TQvCalendar::CalcMoonData(TDateTime Date, double TimeZone) {
-    const bool Known = FMoonUT.Holds(Date, FLatitude, FLongitude);
-    if (!Known) {
-        FMoonUT.Valid = false;
-        FMoonUT.Distance = MoonDistance(Date);
+// The events in UT of one UT day depend on the instant asked for and the place only; the last
+// few are remembered, so that a neighbouring day or another zone reuses the UT days they share.
+const TQvCalendar::TUniversalEvents &TQvCalendar::UniversalEvents(bool IsSun, TDateTime When) {
+    TEventDays &Known = IsSun ? FSunDays : FMoonDays;
+    for (const TUniversalEvents &Day : Known.Days)
+        if (Day.Holds(When, FLatitude, FLongitude))
+            return Day;
+    TUniversalEvents &Slot = Known.Days[Known.Next];
+    Known.Next = (Known.Next + 1) % std::size(Known.Days);
+    Slot.Valid = false;
+    const long double Lon = FLongitude, Lat = FLatitude;
+    for (int Event : {evRise, evSet, evTransit})
+        Slot.Events[Event] = RiseTransitSet(IsSun, Event, Lon, Lat, When);
+    Slot.When = When;
+    Slot.Latitude = FLatitude;
+    Slot.Longitude = FLongitude;
+    Slot.Valid = true;
+    return Slot;
+}
+
+// The events of the local calendar day of Date: of the UT days that the local day overlaps,
+// the first event of each kind that lies inside its own UT day and inside the local day.
+void TQvCalendar::LocalEvents(bool IsSun, TDateTime Date, const TDayOffset &Zone,
+                              TDateTime (&Out)[3]) {
+    const TDateTime LocalDay = DateOf(Date);
+    TDateTime First = 0, Last = 0;
+    UTDaysOfLocalDay(LocalDay, Zone, First, Last);
+    for (TDateTime &E : Out)
+        E = NoEvent;
+    for (TDateTime Day = First; Day <= Last; ++Day) {
+        const TUniversalEvents &UT = UniversalEvents(IsSun, WhenOfUTDay(Date, Day));
+        for (int Event : {evRise, evSet, evTransit})
+            if (IsNoEvent(Out[Event]))
+                Out[Event] = LocalEventOf(UT.Events[Event], Day, LocalDay, Zone);
     }
-    FMoonDistanceKm = FMoonUT.Distance;
+}
+
+void TQvCalendar::CalcMoonData(TDateTime Date, const TDayOffset &Zone) {
+    if (!FMoonDistance.Valid || FMoonDistance.When != Date) {
+        FMoonDistance.Valid = false;
+        FMoonDistance.Value = MoonDistance(Date);
+        FMoonDistance.When = Date;
+        FMoonDistance.Valid = true;
+    }
+    FMoonDistanceKm = FMoonDistance.Value;
     // The day of the smallest daily minimum is new moon, that of the largest full moon.
     const long double Yesterday = MinDailyIllumination(Date - 1);
     const long double Today = MinDailyIllumination(Date);
@@ -118,37 +155,26 @@ void TQvCalendar::CalcMoonData(TDateTime Date, double TimeZone) {
         FPhaseClass = Tomorrow > Today ? 0 : 3;
     else
         FPhaseClass = Tomorrow >= Today ? 1 : 2;
-    if (!Known) {
-        const long double Lon = FLongitude, Lat = FLatitude;
-        FMoonUT.Rise = MoonRiseUT(Lon, Lat, Date);
-        FMoonUT.Set = MoonSetUT(Lon, Lat, Date);
-        FMoonUT.Transit = MoonTransitUT(Lon, Lat, Date);
-        FMoonUT.Date = Date;
-        FMoonUT.Latitude = FLatitude;
-        FMoonUT.Longitude = FLongitude;
-        FMoonUT.Valid = true;
-    }
-    // Event times in UT plus the zone; NoEvent stays NoEvent.
-    const long double Z = TimeZone == 0 ? 0.0L : TimeZone * OneHour;
-    FMoonRise = static_cast<TDateTime>(Z + FMoonUT.Rise);
-    FMoonSet = static_cast<TDateTime>(Z + FMoonUT.Set);
-    FMoonTransit = static_cast<TDateTime>(Z + FMoonUT.Transit);
+    TDateTime Events[3];
+    LocalEvents(false, Date, Zone, Events);
+    FMoonRise = Events[evRise];
+    FMoonSet = Events[evSet];
+    FMoonTransit = Events[evTransit];
 }
 
-void TQvCalendar::CalcSunData(TDateTime Date, double TimeZone) {
-    if (!FSunUT.Holds(Date, FLatitude, FLongitude)) {
-        const long double Lon = FLongitude, Lat = FLatitude;
-        const long double Distance = SunDistance(Date) * KmPerAU;
-        const TDateTime Rise = SunRiseUT(Lon, Lat, Date);
-        const TDateTime Set = SunSetUT(Lon, Lat, Date);
-        const TDateTime Transit = SunTransitUT(Lon, Lat, Date);
-        FSunUT = {true, Date, FLatitude, FLongitude, Distance, Rise, Set, Transit};
+void TQvCalendar::CalcSunData(TDateTime Date, const TDayOffset &Zone) {
+    if (!FSunDistance.Valid || FSunDistance.When != Date) {
+        FSunDistance.Valid = false;
+        FSunDistance.Value = SunDistance(Date) * KmPerAU;
+        FSunDistance.When = Date;
+        FSunDistance.Valid = true;
     }
-    FSunDistanceKm = FSunUT.Distance;
-    const long double Z = TimeZone == 0 ? 0.0L : TimeZone * OneHour;
-    FSunRise = static_cast<TDateTime>(Z + FSunUT.Rise);
-    FSunSet = static_cast<TDateTime>(Z + FSunUT.Set);
-    FSunTransit = static_cast<TDateTime>(Z + FSunUT.Transit);
+    FSunDistanceKm = FSunDistance.Value;
+    TDateTime Events[3];
+    LocalEvents(true, Date, Zone, Events);
+    FSunRise = Events[evRise];
+    FSunSet = Events[evSet];
+    FSunTransit = Events[evTransit];
 }
 
 // Northern season of the day: 0 winter, 1 spring, 2 summer, 3 autumn. The day of an equinox or
@@ -176,12 +202,13 @@ uint8_t TQvCalendar::ZodiacSignOf(TDateTime Date) const {
     return Sign;
 }
 
-// The equinox and solstice days of the selected year. SeasonStart fails for years outside its
-// range; then the first call throws and all four days keep their values.
+// The equinox and solstice days of the selected year, in the computer's local time with the bias
+// in force at each call. SeasonStart fails for years outside its range; then the first call throws
+// and all four days keep their values.
 void TQvCalendar::CalcSeasonDays() {
     const int Y = Year();
-    FWinterStart = static_cast<int32_t>(DateOf(SeasonStart(Y, seWinter)));
-    FSpringStart = static_cast<int32_t>(DateOf(SeasonStart(Y, seSpring)));
-    FSummerStart = static_cast<int32_t>(DateOf(SeasonStart(Y, seSummer)));
-    FAutumnStart = static_cast<int32_t>(DateOf(SeasonStart(Y, seAutumn)));
+    FWinterStart = static_cast<int32_t>(DateOf(SeasonStart(Y, seWinter, GetTimeZoneBias())));
+    FSpringStart = static_cast<int32_t>(DateOf(SeasonStart(Y, seSpring, GetTimeZoneBias())));
+    FSummerStart = static_cast<int32_t>(DateOf(SeasonStart(Y, seSummer, GetTimeZoneBias())));
+    FAutumnStart = static_cast<int32_t>(DateOf(SeasonStart(Y, seAutumn, GetTimeZoneBias())));
 }

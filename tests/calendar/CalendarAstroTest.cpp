@@ -1,44 +1,131 @@
 #include "CalendarFixture.h"
 
 #include <cmath>
+#include <cstring>
 #include <future>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr double Minute = 1.0 / 1440;
 
-TEST_F(CalendarFixture, EventTimesAreUniversalTimePlusTheZone) {
+struct TBody {
+    bool IsSun;
+    int Event;
+};
+constexpr TBody Bodies[6] = {{false, evRise}, {false, evSet}, {false, evTransit},
+                             {true, evRise},  {true, evSet},  {true, evTransit}};
+
+std::vector<TDateTime> EventValues(const TQvCalendar &Cal) {
+    return {Cal.MoonRise(), Cal.MoonSet(), Cal.MoonTransit(),
+            Cal.SunRise(),  Cal.SunSet(),  Cal.SunTransit()};
+}
+
+bool SameBits(TDateTime A, TDateTime B) {
+    return std::memcmp(&A, &B, sizeof A) == 0;
+}
+
+TEST_F(CalendarFixture, EventTimesAreThoseOfTheLocalDay) {
     Select(2000, 6, 21);
     Cal->SetLatitude(52.5f);
     Cal->SetLongitude(-13.4f);
     const long double Lon = Cal->Longitude(), Lat = Cal->Latitude();
     const TDateTime When = Cal->SelectedDate();
-    const TDateTime UT[6] = {MoonRiseUT(Lon, Lat, When),    MoonSetUT(Lon, Lat, When),
-                             MoonTransitUT(Lon, Lat, When), SunRiseUT(Lon, Lat, When),
-                             SunSetUT(Lon, Lat, When),      SunTransitUT(Lon, Lat, When)};
-    auto Values = [this] {
-        return std::vector<TDateTime>{Cal->MoonRise(), Cal->MoonSet(), Cal->MoonTransit(),
-                                      Cal->SunRise(),  Cal->SunSet(),  Cal->SunTransit()};
-    };
-    for (double Zone : {0.0, 2.0, 0.5, -5.0}) {
+    for (double Zone : {0.0, 2.0, 0.5, -5.0, 12.0, -12.0}) {
         SCOPED_TRACE(Zone);
         Cal->UpdateCalendar(Zone);
-        const std::vector<TDateTime> Got = Values();
+        const std::vector<TDateTime> Got = EventValues(*Cal);
         for (int I = 0; I < 6; ++I) {
-            ASSERT_FALSE(IsNoEvent(UT[I])) << I;
-            EXPECT_NEAR(Got[I], UT[I] + Zone / 24, 1e-9) << I;
+            const TDateTime Expected =
+                LocalDayEvent(Bodies[I].IsSun, Bodies[I].Event, Lon, Lat, When, Zone);
+            EXPECT_TRUE(SameBits(Got[I], Expected)) << I << ": " << Got[I] << " " << Expected;
+            if (!IsNoEvent(Got[I])) {
+                EXPECT_EQ(DateOf(Got[I]), EncodeDate(2000, 6, 21)) << I;
+            }
         }
     }
-    // The figures of the place: sunrise about 04:43 and sunset about 21:33 summer time, and the
-    // moonrise after midnight, on 22 June.
+    // In zone 0 the local day is the UT day: the library's times, bit for bit.
+    Cal->UpdateCalendar(0);
+    const std::vector<TDateTime> Got = EventValues(*Cal);
+    for (int I = 0; I < 6; ++I) {
+        const TDateTime UT = RiseTransitSet(Bodies[I].IsSun, Bodies[I].Event, Lon, Lat, When);
+        ASSERT_EQ(DateOf(UT), EncodeDate(2000, 6, 21)) << I;
+        EXPECT_TRUE(SameBits(Got[I], UT)) << I;
+    }
+    // The figures of the place: sunrise about 04:43 and sunset about 21:33 summer time. The
+    // moonrise of 22:30 UT falls on 22 June there, so 21 June shows the one of the night before,
+    // just after midnight.
     Cal->UpdateCalendar(2);
     EXPECT_NEAR(Cal->SunRise(), EncodeDate(2000, 6, 21) + 4.0 / 24 + 43 * Minute, 3 * Minute);
     EXPECT_NEAR(Cal->SunSet(), EncodeDate(2000, 6, 21) + 21.0 / 24 + 33 * Minute, 3 * Minute);
-    EXPECT_NEAR(Cal->MoonRise(), EncodeDate(2000, 6, 22) + 0.5 / 24, 10 * Minute);
+    EXPECT_LT(Cal->MoonRise(), EncodeDate(2000, 6, 21) + 1.0 / 24);
     EXPECT_NEAR(Cal->MoonDistanceKm(), MoonDistance(When), 1e-6L);
     EXPECT_NEAR(Cal->SunDistanceKm(), SunDistance(When) * 149597869.0L, 1e-3L);
     EXPECT_GT(Cal->SunDistanceKm(), 1.51e8L); // near aphelion
+}
+
+// The complaints' places: at 59 N 18 E (+1) the local Friday 29 March 2024 has no moonrise
+// (the one at 23:25 UT that day belongs to Saturday), and Saturday has no second one (the
+// library's estimate for the UT Saturday, a day without a moonrise, falls on Sunday); in
+// Sydney (+11) 31 December 1998 shows its own moonset, at 03:52 by PyEphem, not the one of
+// 1 January at 04:44; in New York (-4) 29 March 2024 has no moonrise (PyEphem), not the one of
+// the evening before. PyEphem's times: the upper limb 34' below the horizon, no atmosphere.
+struct TComplaintCase {
+    const char *Name;
+    float Latitude, Longitude;
+    int Y, M, D;
+    double Zone;
+    double MoonRise, MoonSet; // local hours by PyEphem, or -1 where the day has none
+};
+
+TEST_F(CalendarFixture, EventsOfTheSelectedLocalDayOnly) {
+    const TComplaintCase Cases[] = {
+        {"Stockholm Friday", 59, -18, 2024, 3, 29, 1, -1, 5 + 51.7 / 60},
+        {"Stockholm Saturday", 59, -18, 2024, 3, 30, 1, 28.45 / 60, 5 + 58.3 / 60},
+        {"Stockholm Sunday", 59, -18, 2024, 3, 31, 1, 2 + 3.5 / 60, 6 + 13.4 / 60},
+        {"Sydney New Year's Eve", -33.87f, -151.21f, 1998, 12, 31, 11, 18 + 3.1 / 60,
+         3 + 52.7 / 60},
+        {"New York Friday", 40.71f, 74.01f, 2024, 3, 29, -4, -1, 8 + 33.7 / 60},
+    };
+    for (const TComplaintCase &C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Select(C.Y, C.M, C.D);
+        Cal->SetLatitude(C.Latitude);
+        Cal->SetLongitude(C.Longitude);
+        Cal->UpdateCalendar(C.Zone);
+        const TDateTime Day = EncodeDate(C.Y, C.M, C.D);
+        for (auto [Got, Expected] :
+             {std::pair{Cal->MoonRise(), C.MoonRise}, std::pair{Cal->MoonSet(), C.MoonSet}}) {
+            if (Expected < 0)
+                EXPECT_TRUE(IsNoEvent(Got)) << (Got - Day) * 24;
+            else
+                EXPECT_NEAR(Got, Day + Expected / 24, 20 * Minute);
+        }
+    }
+}
+
+TEST_F(CalendarFixture, ADayWhoseOffsetChangesUsesTheOffsetOfEachInstant) {
+    // Berlin on 31 March 2024: +1 until 01:00 UT, +2 after it. The moonrise comes before the
+    // change (01:12 by PyEphem), the sunrise and the moonset after it (06:42, 08:44).
+    Select(2024, 3, 31);
+    Cal->SetLatitude(52.52f);
+    Cal->SetLongitude(-13.4f);
+    const TDayOffset Zone{1, 2, EncodeDate(2024, 3, 31) + 1.0 / 24};
+    Cal->UpdateCalendar(Zone);
+    const TDateTime Day = EncodeDate(2024, 3, 31);
+    EXPECT_NEAR(Cal->MoonRise(), Day + (1 + 11.9 / 60) / 24, 20 * Minute);
+    EXPECT_NEAR(Cal->SunRise(), Day + (6 + 42.3 / 60) / 24, Minute);
+    EXPECT_NEAR(Cal->MoonSet(), Day + (8 + 44.3 / 60) / 24, 20 * Minute);
+    const std::vector<TDateTime> Got = EventValues(*Cal);
+    const TDateTime When = Cal->SelectedDate();
+    for (int I = 0; I < 6; ++I)
+        EXPECT_TRUE(SameBits(Got[I], LocalDayEvent(Bodies[I].IsSun, Bodies[I].Event,
+                                                   Cal->Longitude(), Cal->Latitude(), When, Zone)))
+            << I;
+    // The same day with one offset all day: the times after the change are an hour early.
+    Cal->UpdateCalendar(1);
+    EXPECT_NEAR(Cal->SunRise(), Day + (5 + 42.3 / 60) / 24, Minute);
 }
 
 TEST_F(CalendarFixture, NoEventStaysNoEventWithAnyZone) {
@@ -142,6 +229,31 @@ TEST_F(CalendarFixture, SeasonDaysFollowTheYearStep) {
     // A month step keeps them.
     Cal->SetMonth(3);
     EXPECT_EQ(Cal->SummerStart(), static_cast<int32_t>(EncodeDate(2003, 6, 21)));
+}
+
+// The season days are days of the computer's local time with the bias in force at the year step:
+// the June solstice of 2000 (21 June 01:48 UT) falls on 20 June two hours west of Greenwich and
+// stays on 21 June one hour west, the same zone in its summer time.
+uint32_t TwoHoursWest(TTimeZoneInformation &Info) {
+    Info = TTimeZoneInformation{120, 0, -60};
+    return TIME_ZONE_ID_STANDARD;
+}
+uint32_t TwoHoursWestInSummer(TTimeZoneInformation &Info) {
+    TwoHoursWest(Info);
+    return TIME_ZONE_ID_DAYLIGHT;
+}
+
+TEST_F(CalendarFixture, SeasonDaysFollowTheTimeZoneInForce) {
+    const struct {
+        TTimeZoneQuery Zone;
+        int Day;
+    } Cases[] = {{&UniversalTimeZone, 21}, {&TwoHoursWest, 20}, {&TwoHoursWestInSummer, 21}};
+    for (const auto &C : Cases) {
+        SetTimeZoneQuery(C.Zone);
+        Select(2001, 7, 1);
+        Cal->SetYear(2000);
+        EXPECT_EQ(Cal->SummerStart(), static_cast<int32_t>(EncodeDate(2000, 6, C.Day))) << C.Day;
+    }
 }
 
 TEST_F(CalendarFixture, ZodiacPeriodsByDayOfTheYear) {
