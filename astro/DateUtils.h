@@ -2,9 +2,9 @@
 // years 1..9999.
 #pragma once
 
-#include <cstdint>
+#include "core/DateTime.h"
 
-using TDateTime = double;
+#include <cstdint>
 
 bool IsLeapYear(int Year);
 int DaysInAMonth(int Year, int Month);

@@ -3,12 +3,12 @@
 
 #include "astro/Tables.h"
 
-TDateTime SeasonStart(int32_t Year, int Season) {
+TDateTime SeasonStart(int32_t Year, int Season, int32_t Bias) {
     if (Year < -1000 || Year > 3000)
         throw E_OutOfAlgorithRange("Out of range of the algorithm");
     // Events before 1582-10-15 have no Julian Day here.
     if (Year <= 999)
-        return UTToLocalTime(0);
+        return UTToLocalTime(0, Bias);
     const long double Y = (Year - 2000) * 0.001L;
     // Mean instant, Julian Ephemeris Day (table 27.B).
     long double JDE0 = 0;
@@ -24,5 +24,5 @@ TDateTime SeasonStart(int32_t Year, int Season) {
         S += Term.A * CosDeg(Term.B + Term.C * T);
     const long double JDE = JDE0 + 0.00001L * S / DeltaLambda;
     // The ephemeris day is taken as universal time.
-    return UTToLocalTime(JDToDateTime(JDE));
+    return UTToLocalTime(JDToDateTime(JDE), Bias);
 }

@@ -42,27 +42,7 @@ long double ArcSinDeg(long double X);
 long double ArcCosDeg(long double X);
 long double ArcTanDeg(long double X);
 
-// Time zone of the operating system, as the Windows TIME_ZONE_INFORMATION query reports it.
-struct TTimeZoneInformation {
-    int32_t Bias = 0;         // minutes, UT = local time + bias
-    int32_t StandardBias = 0; // minutes added to Bias in standard time
-    int32_t DaylightBias = 0; // minutes added to Bias in daylight time
-};
-enum : uint32_t {
-    TIME_ZONE_ID_UNKNOWN = 0,
-    TIME_ZONE_ID_STANDARD = 1,
-    TIME_ZONE_ID_DAYLIGHT = 2,
-    TIME_ZONE_ID_INVALID = 0xFFFFFFFF
-};
-using TTimeZoneQuery = uint32_t (*)(TTimeZoneInformation &Info);
-// Fills Info from the C library's local time zone (TZ); answers the zone state.
-uint32_t GetTimeZoneInformation(TTimeZoneInformation &Info);
-// Replaces the query (tests); nullptr restores the operating system's.
-void SetTimeZoneQuery(TTimeZoneQuery Query);
-
-// Time
-int32_t GetTimeZoneBias();
-TDateTime UTToLocalTime(TDateTime UT);
+// Time (local time from UT and a bias: UTToLocalTime, core/DateTime.h)
 long double DateTimeToJD(TDateTime D);
 TDateTime JDToDateTime(long double JD);
 
@@ -104,5 +84,6 @@ TDateTime MoonRiseUT(long double Longitude, long double Latitude, TDateTime When
 TDateTime MoonSetUT(long double Longitude, long double Latitude, TDateTime When);
 TDateTime MoonTransitUT(long double Longitude, long double Latitude, TDateTime When);
 
-// Equinoxes and solstices, in local time; throws E_OutOfAlgorithRange outside -1000..3000.
-TDateTime SeasonStart(int32_t Year, int Season);
+// Equinoxes and solstices, in the local time of the time-zone bias Bias (minutes, UT = local
+// time + bias); throws E_OutOfAlgorithRange outside -1000..3000.
+TDateTime SeasonStart(int32_t Year, int Season, int32_t Bias);

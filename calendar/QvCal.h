@@ -5,6 +5,7 @@
 
 #include "astro/DateUtils.h"
 #include "astro/LocalDay.h"
+#include "calendar/GermanStates.h"
 #include "platform/Colors.h"
 #include "platform/Grid.h"
 
@@ -76,26 +77,6 @@ enum TDayOfWeek : uint8_t {
     dowSaturday = 6
 };
 
-enum TGermanState : uint8_t {
-    gsBaden_Wuerttemberg = 0,
-    gsBayern = 1,
-    gsBerlin = 2,
-    gsBrandenburg = 3,
-    gsBremen = 4,
-    gsHamburg = 5,
-    gsHessen = 6,
-    gsMecklenburg_Vorpommern = 7,
-    gsNiedersachsen = 8,
-    gsNordrhein_Westfalen = 9,
-    gsRheinland_Pfalz = 10,
-    gsSaarland = 11,
-    gsSachsen = 12,
-    gsSachsen_Anhalt = 13,
-    gsSchleswig_Holstein = 14,
-    gsThueringen = 15,
-    gsNone = 16
-};
-
 // The colours of the calendar's cell kinds; the calendar has one set for backgrounds and one for
 // texts.
 class TCalendarColors {
@@ -111,9 +92,69 @@ public:
     void Assign(const TCalendarColors &Source) { *this = Source; }
 };
 
+// Holiday codes: public holidays above 0, other named days below 0, 0 for neither. The codes
+// from hcFrauentag and from hcOstersonntagNamed on come from the rules by year only
+// (TQvCalendar::HolidaysByYear).
+enum THolidayCode : int32_t {
+    hcNone = 0,
+    hcNeujahr = 1,
+    hcMaifeiertag = 2,
+    hcTagDerDeutschenEinheit = 3,
+    hcAllerheiligen = 4,
+    hcErsterWeihnachtstag = 5,
+    hcZweiterWeihnachtstag = 6,
+    hcKarfreitag = 7,
+    hcOstersonntag = 8,
+    hcOstermontag = 9,
+    hcChristiHimmelfahrt = 10,
+    hcPfingstsonntag = 11,
+    hcPfingstmontag = 12,
+    hcFronleichnam = 13,
+    hcHeiligeDreiKoenige = 14,
+    hcMariaeHimmelfahrt = 15,
+    hcReformationstag = 16,
+    hcBussUndBettag = 17,
+    hcFrauentag = 18,
+    hcWeltkindertag = 19,
+    hcTagDerBefreiung = 20,
+    hcVolksaufstand = 21,
+
+    hcMariaeLichtmess = -1,
+    hcValentinstag = -2,
+    hcWeiberfastnacht = -3,
+    hcRosenmontag = -4,
+    hcFastnacht = -5,
+    hcAschermittwoch = -6,
+    hcMariaeVerkuendigung = -7,
+    hcPalmsonntag = -8,
+    hcGruendonnerstag = -9,
+    hcMuttertag = -10,
+    hcPeterUndPaul = -11,
+    hcMariaeGeburt = -12,
+    hcErntedankfest = -13,
+    hcMariaeEmpfaengnis = -14,
+    hcSilvester = -15,
+    hcErsterAdvent = -16,
+    hcZweiterAdvent = -17,
+    hcDritterAdvent = -18,
+    hcVierterAdvent = -19,
+    hcHeiligabend = -20,
+    hcFruehlingsanfang = -21,
+    hcSommeranfang = -22,
+    hcHerbstanfang = -23,
+    hcWinteranfang = -24,
+    hcTotensonntag = -25,
+    hcVolkstrauertag = -26,
+    // Days that the rules by year do not count as public holidays where the other rules do,
+    // kept as named days under their names.
+    hcOstersonntagNamed = -27,
+    hcPfingstsonntagNamed = -28,
+    hcFronleichnamNamed = -29
+};
+
 // Number of entries of the holiday name tables.
-inline constexpr int PublicHolidayCount = 17;
-inline constexpr int OtherDayCount = 26;
+inline constexpr int PublicHolidayCount = 21;
+inline constexpr int OtherDayCount = 29;
 
 class TQvCalendar : public TCustomGrid {
 public:
@@ -148,6 +189,11 @@ public:
     void SetGermanState(TGermanState Value);
     TCalendarOptions CalendarOptions() const { return FCalendarOptions; }
     void SetCalendarOptions(TCalendarOptions Value);
+    // With coCalcHolidays: whether the public holidays from 1990 on follow the law of each year
+    // (days abolished, added or held once) instead of one set of rules for every year. Off
+    // after construction.
+    bool HolidaysByYear() const { return FHolidaysByYear; }
+    void SetHolidaysByYear(bool Value);
     TCalendarDrawStyle DrawStyle() const { return FDrawStyle; }
     void SetDrawStyle(TCalendarDrawStyle Value);
     float Latitude() const { return FLatitude; }
@@ -190,9 +236,12 @@ public:
     int32_t SummerStart() const { return FSummerStart; }
     int32_t AutumnStart() const { return FAutumnStart; }
 
-    // Holidays: the code of any date under the rules of State (0 none, 1..17 public holidays,
-    // -1..-26 other named days), the name of a code, and Easter Sunday (0 when no date forms).
+    // Holidays: the code of any date under the rules of State (a THolidayCode), the name of a
+    // code, and Easter Sunday (0 when no date forms).
     int32_t HolidayCodeOf(TGermanState State, TDateTime Date) const;
+    // The name of the holiday or named day of day 1..31 of the shown month under the calendar's
+    // state; empty without coCalcHolidays and for days without a code.
+    QString DayHolidayName(int Day) const;
     static QString HolidayNameOf(int32_t Code);
     static TDateTime EasterSunday(int Year);
 
@@ -240,6 +289,7 @@ private:
     TCalendarColors *FBackgroundColors = nullptr;
     TGermanState FGermanState = gsBaden_Wuerttemberg;
     TCalendarOptions FCalendarOptions;
+    bool FHolidaysByYear = false;
     TDateTime FSelectedDate = 0;
     uint16_t FDayNumber = 0;
     uint16_t FDaysInMonth = 0;

@@ -5,6 +5,7 @@
 #include "astro/TimeFunc.h"
 #include "calendar/QvUtils.h"
 #include "platform/Async.h"
+#include "platform/TimeZone.h"
 
 #include <array>
 #include <cmath>
@@ -201,12 +202,13 @@ uint8_t TQvCalendar::ZodiacSignOf(TDateTime Date) const {
     return Sign;
 }
 
-// The equinox and solstice days of the selected year. SeasonStart fails for years outside its
-// range; then the first call throws and all four days keep their values.
+// The equinox and solstice days of the selected year, in the computer's local time with the bias
+// in force at each call. SeasonStart fails for years outside its range; then the first call throws
+// and all four days keep their values.
 void TQvCalendar::CalcSeasonDays() {
     const int Y = Year();
-    FWinterStart = static_cast<int32_t>(DateOf(SeasonStart(Y, seWinter)));
-    FSpringStart = static_cast<int32_t>(DateOf(SeasonStart(Y, seSpring)));
-    FSummerStart = static_cast<int32_t>(DateOf(SeasonStart(Y, seSummer)));
-    FAutumnStart = static_cast<int32_t>(DateOf(SeasonStart(Y, seAutumn)));
+    FWinterStart = static_cast<int32_t>(DateOf(SeasonStart(Y, seWinter, GetTimeZoneBias())));
+    FSpringStart = static_cast<int32_t>(DateOf(SeasonStart(Y, seSpring, GetTimeZoneBias())));
+    FSummerStart = static_cast<int32_t>(DateOf(SeasonStart(Y, seSummer, GetTimeZoneBias())));
+    FAutumnStart = static_cast<int32_t>(DateOf(SeasonStart(Y, seAutumn, GetTimeZoneBias())));
 }

@@ -1,7 +1,7 @@
 // The clock seam: the current local date and time as a TDateTime; tests fix it.
 #pragma once
 
-#include "astro/DateUtils.h"
+#include "core/DateTime.h"
 
 #include <functional>
 

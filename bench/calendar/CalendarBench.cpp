@@ -1,8 +1,8 @@
 // calendar_bench: the cost of UpdateCalendar with the astronomical data, and of painting the
 // whole control into an image offscreen.
-#include "astro/TimeFunc.h"
 #include "calendar/QvCal.h"
 #include "platform/Clock.h"
+#include "platform/TimeZone.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,4 +1,4 @@
-// Helpers shared by the astronomy tests: instants from clock readings, a fixed time-zone query.
+// Helpers shared by the astronomy tests: instants from clock readings, truncated readings.
 #pragma once
 
 #include "astro/TimeFunc.h"
@@ -24,32 +24,5 @@ inline ::testing::AssertionResult WithinTruncated(TDateTime Actual, TDateTime Ex
     return ::testing::AssertionFailure()
            << "off by " << Offset << " s (unit " << UnitSeconds << " s)";
 }
-
-// Replaces the operating system's time-zone query for the life of the object.
-class TFixedTimeZone {
-public:
-    TFixedTimeZone(const TTimeZoneInformation &Info, uint32_t State) {
-        Record = Info;
-        Answer = State;
-        SetTimeZoneQuery(&Query);
-    }
-    ~TFixedTimeZone() { SetTimeZoneQuery(nullptr); }
-    TFixedTimeZone(const TFixedTimeZone &) = delete;
-    TFixedTimeZone &operator=(const TFixedTimeZone &) = delete;
-
-private:
-    static uint32_t Query(TTimeZoneInformation &Info) {
-        Info = Record;
-        return Answer;
-    }
-    static inline TTimeZoneInformation Record{};
-    static inline uint32_t Answer = TIME_ZONE_ID_UNKNOWN;
-};
-
-// UT as local time: bias 0.
-class TUniversalTime : public TFixedTimeZone {
-public:
-    TUniversalTime() : TFixedTimeZone(TTimeZoneInformation{}, TIME_ZONE_ID_UNKNOWN) {}
-};
 
 } // namespace astrotest

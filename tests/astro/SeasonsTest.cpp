@@ -5,8 +5,6 @@ namespace {
 
 using astrotest::At;
 using astrotest::Second;
-using astrotest::TFixedTimeZone;
-using astrotest::TUniversalTime;
 using astrotest::WithinTruncated;
 
 struct TSeasonCase {
@@ -17,7 +15,6 @@ struct TSeasonCase {
 };
 
 TEST(SeasonStart, InstantsInUniversalTime) {
-    TUniversalTime Zone;
     const TSeasonCase Cases[] = {
         {2000, seSpring, At(2000, 3, 20, 7, 36, 28), 3},
         {2000, seSummer, At(2000, 6, 21, 1, 48, 47), 3},
@@ -29,56 +26,47 @@ TEST(SeasonStart, InstantsInUniversalTime) {
         {1583, seSpring, At(1583, 3, 21, 5, 52, 43), 1},
     };
     for (const TSeasonCase &C : Cases)
-        EXPECT_TRUE(WithinTruncated(SeasonStart(C.Year, C.Season), C.Expected, C.UnitSeconds))
+        EXPECT_TRUE(WithinTruncated(SeasonStart(C.Year, C.Season, 0), C.Expected, C.UnitSeconds))
             << C.Year << " season " << C.Season;
-    EXPECT_NEAR(static_cast<double>(DateTimeToJD(SeasonStart(1962, seSummer))), 2437837.39245,
+    EXPECT_NEAR(static_cast<double>(DateTimeToJD(SeasonStart(1962, seSummer, 0))), 2437837.39245,
                 0.000005);
 }
 
 TEST(SeasonStart, BeforeTheGregorianCalendarGivesZero) {
-    TUniversalTime Zone;
     for (int Season : {seSpring, seSummer, seAutumn})
-        EXPECT_EQ(SeasonStart(1582, Season), 0) << Season;
+        EXPECT_EQ(SeasonStart(1582, Season, 0), 0) << Season;
     for (int32_t Year : {-1000, 0, 999, 1000, 1500})
-        EXPECT_EQ(SeasonStart(Year, seSpring), 0) << Year;
+        EXPECT_EQ(SeasonStart(Year, seSpring, 0), 0) << Year;
     // A season code outside 0..3.
-    EXPECT_EQ(SeasonStart(2000, 4), 0);
-    EXPECT_EQ(SeasonStart(2000, -1), 0);
+    EXPECT_EQ(SeasonStart(2000, 4, 0), 0);
+    EXPECT_EQ(SeasonStart(2000, -1, 0), 0);
 }
 
 TEST(SeasonStart, OutOfRangeYearsThrow) {
-    TUniversalTime Zone;
     for (int32_t Year : {3001, -1001, 100000, INT32_MIN}) {
         try {
-            SeasonStart(Year, seSpring);
+            SeasonStart(Year, seSpring, 0);
             ADD_FAILURE() << Year << " did not throw";
         } catch (const E_OutOfAlgorithRange &Error) {
             EXPECT_STREQ(Error.what(), "Out of range of the algorithm");
         }
     }
-    EXPECT_NO_THROW(SeasonStart(3000, seWinter));
-    EXPECT_NO_THROW(SeasonStart(-1000, seWinter));
+    EXPECT_NO_THROW(SeasonStart(3000, seWinter, 0));
+    EXPECT_NO_THROW(SeasonStart(-1000, seWinter, 0));
 }
 
-TEST(SeasonStart, ShiftedByTheBiasInForceNow) {
+TEST(SeasonStart, ShiftedByTheGivenBias) {
     TDateTime Universal[4];
-    {
-        TUniversalTime Zone;
-        for (int Season = 0; Season < 4; ++Season)
-            Universal[Season] = SeasonStart(2000, Season);
-    }
-    {
-        TFixedTimeZone Winter({-60, 0, -60}, TIME_ZONE_ID_STANDARD);
-        for (int Season = 0; Season < 4; ++Season)
-            EXPECT_NEAR((SeasonStart(2000, Season) - Universal[Season]) * 24, 1.0, 1e-6);
-        EXPECT_NEAR(SeasonStart(999, seSpring) * 24, 1.0, 1e-6); // TDateTime 0 shifted
-    }
-    {
-        // Summer time in force now: two hours, even for the December solstice.
-        TFixedTimeZone Summer({-60, 0, -60}, TIME_ZONE_ID_DAYLIGHT);
-        for (int Season = 0; Season < 4; ++Season)
-            EXPECT_NEAR((SeasonStart(2000, Season) - Universal[Season]) * 24, 2.0, 1e-6);
-    }
+    for (int Season = 0; Season < 4; ++Season)
+        Universal[Season] = SeasonStart(2000, Season, 0);
+    // Central European time: one hour.
+    for (int Season = 0; Season < 4; ++Season)
+        EXPECT_NEAR((SeasonStart(2000, Season, -60) - Universal[Season]) * 24, 1.0, 1e-6);
+    EXPECT_NEAR(SeasonStart(999, seSpring, -60) * 24, 1.0, 1e-6); // TDateTime 0 shifted
+    // Its summer time: two hours, also for the December solstice (the bias is the one the caller
+    // has in force, not the one of the instant).
+    for (int Season = 0; Season < 4; ++Season)
+        EXPECT_NEAR((SeasonStart(2000, Season, -120) - Universal[Season]) * 24, 2.0, 1e-6);
 }
 
 } // namespace

@@ -231,6 +231,31 @@ TEST_F(CalendarFixture, SeasonDaysFollowTheYearStep) {
     EXPECT_EQ(Cal->SummerStart(), static_cast<int32_t>(EncodeDate(2003, 6, 21)));
 }
 
+// The season days are days of the computer's local time with the bias in force at the year step:
+// the June solstice of 2000 (21 June 01:48 UT) falls on 20 June two hours west of Greenwich and
+// stays on 21 June one hour west, the same zone in its summer time.
+uint32_t TwoHoursWest(TTimeZoneInformation &Info) {
+    Info = TTimeZoneInformation{120, 0, -60};
+    return TIME_ZONE_ID_STANDARD;
+}
+uint32_t TwoHoursWestInSummer(TTimeZoneInformation &Info) {
+    TwoHoursWest(Info);
+    return TIME_ZONE_ID_DAYLIGHT;
+}
+
+TEST_F(CalendarFixture, SeasonDaysFollowTheTimeZoneInForce) {
+    const struct {
+        TTimeZoneQuery Zone;
+        int Day;
+    } Cases[] = {{&UniversalTimeZone, 21}, {&TwoHoursWest, 20}, {&TwoHoursWestInSummer, 21}};
+    for (const auto &C : Cases) {
+        SetTimeZoneQuery(C.Zone);
+        Select(2001, 7, 1);
+        Cal->SetYear(2000);
+        EXPECT_EQ(Cal->SummerStart(), static_cast<int32_t>(EncodeDate(2000, 6, C.Day))) << C.Day;
+    }
+}
+
 TEST_F(CalendarFixture, ZodiacPeriodsByDayOfTheYear) {
     // First day of the year of each period 0..10; period 11 from day 355 to day 20.
     const int Starts[11] = {21, 50, 80, 112, 142, 173, 204, 236, 267, 297, 327};

@@ -6,6 +6,7 @@
 #include "calendar/QvCal.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/TimeZone.h"
 
 #include <QPoint>
 #include <QTest>

@@ -154,8 +154,8 @@ TEST_F(CalendarFixture, SelectedDayCarriesItsHolidayName) {
     EXPECT_EQ(TQvCalendar::HolidayNameOf(15), QString::fromUtf8("Mariä Himmelfahrt"));
     EXPECT_EQ(TQvCalendar::HolidayNameOf(-14), QString::fromUtf8("Mariä Empfängnis"));
     EXPECT_EQ(TQvCalendar::HolidayNameOf(-7), QString::fromUtf8("Mariä Verkündigung"));
-    EXPECT_TRUE(TQvCalendar::HolidayNameOf(18).isEmpty());
-    EXPECT_TRUE(TQvCalendar::HolidayNameOf(-27).isEmpty());
+    EXPECT_TRUE(TQvCalendar::HolidayNameOf(PublicHolidayCount + 1).isEmpty());
+    EXPECT_TRUE(TQvCalendar::HolidayNameOf(-OtherDayCount - 1).isEmpty());
 }
 
 TEST_F(CalendarFixture, WithoutCalcHolidaysNoDayHasACode) {

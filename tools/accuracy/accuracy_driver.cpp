@@ -12,11 +12,6 @@
 
 namespace {
 
-uint32_t ZeroBias(TTimeZoneInformation &Info) {
-    Info = TTimeZoneInformation{};
-    return TIME_ZONE_ID_UNKNOWN;
-}
-
 void PrintEvents(TDateTime Day, double Longitude, double Latitude, const char *Kind) {
     const long double L = Longitude;
     const long double B = Latitude;
@@ -51,11 +46,10 @@ int Events(int Count, unsigned Seed) {
 }
 
 int Seasons(int FirstYear, int LastYear) {
-    SetTimeZoneQuery(ZeroBias);
     std::puts("year,season,instant");
     for (int Year = FirstYear; Year <= LastYear; ++Year)
         for (int Season = 0; Season < 4; ++Season)
-            std::printf("%d,%d,%.9f\n", Year, Season, SeasonStart(Year, Season));
+            std::printf("%d,%d,%.9f\n", Year, Season, SeasonStart(Year, Season, 0)); // bias 0: UT
     return 0;
 }
 

@@ -1,9 +1,9 @@
 // Renders the calendar control offscreen, for a fixed date, in each of its draw styles:
 //   calendar_shots <output folder>
 // writes calendar-colorgrid.png, calendar-monogrid.png and calendar-buttons.png there.
-#include "astro/TimeFunc.h"
 #include "calendar/QvCal.h"
 #include "platform/Clock.h"
+#include "platform/TimeZone.h"
 
 #include <QApplication>
 #include <QDir>
