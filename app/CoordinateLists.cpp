@@ -129,7 +129,7 @@ void TForm1::UpdateCalendarInZone() {
         QvCalendar->UpdateCalendar(static_cast<double>(TimeZoneOffset));
         return;
     }
-    const TDayOffset Zone = SystemZoneDay(DateOf(QvCalendar->SelectedDate()));
+    const TZoneDay Zone = SystemZoneDay(DateOf(QvCalendar->SelectedDate()));
     TimeZoneOffset = RoundSixByte(Zone.After);
-    QvCalendar->UpdateCalendar(Zone);
+    QvCalendar->UpdateCalendar(TDayOffset{Zone.Before, Zone.After, Zone.Change});
 }

@@ -65,15 +65,15 @@ QString SystemTimeZoneName() {
     return Id.isEmpty() ? QStringLiteral("System") : QString::fromUtf8(Id);
 }
 
-TDayOffset ZoneDay(const QTimeZone &Zone, TDateTime Day) {
+TZoneDay ZoneDay(const QTimeZone &Zone, TDateTime Day) {
     if (!Zone.isValid())
-        return TDayOffset::Fixed(0);
+        return {};
     const qint64 Midnight = (static_cast<qint64>(Day) + EpochDay) * MSecsPerDay;
     const qint64 Start = FirstInstantAtOrAfter(Zone, Midnight);
     const qint64 End = FirstInstantAtOrAfter(Zone, Midnight + MSecsPerDay);
-    TDayOffset Result;
-    Result.Before = static_cast<long double>(Midnight - Start) / MSecsPerHour;
-    Result.After = static_cast<long double>(Midnight + MSecsPerDay - End) / MSecsPerHour;
+    TZoneDay Result;
+    Result.Before = static_cast<double>(Midnight - Start) / MSecsPerHour;
+    Result.After = static_cast<double>(Midnight + MSecsPerDay - End) / MSecsPerHour;
     // A day that the zone skips (its midnights are one instant) has its change at that instant,
     // so that none of its instants reads as the day.
     const qint64 Last = std::max(End, Start + 1);
@@ -82,11 +82,11 @@ TDayOffset ZoneDay(const QTimeZone &Zone, TDateTime Day) {
             Result.Change = static_cast<TDateTime>(T.AtUtc) / MSecsPerDay - EpochDay;
             break;
         }
-    if (Result.Change == TDayOffset{}.Change)
+    if (Result.Change == TZoneDay{}.Change)
         Result.After = Result.Before;
     return Result;
 }
 
-TDayOffset SystemZoneDay(TDateTime Day) {
+TZoneDay SystemZoneDay(TDateTime Day) {
     return ZoneDay(QTimeZone::systemTimeZone(), Day);
 }

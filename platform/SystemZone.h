@@ -1,11 +1,20 @@
 // The operating system's time zone, through Qt: its name and its offsets over a local day.
 #pragma once
 
-#include "astro/LocalDay.h"
+#include "core/DateTime.h"
 
 #include <QString>
+#include <limits>
 
 class QTimeZone;
+
+// A zone's offset over one local day, in hours east of Greenwich: Before until the UT instant
+// Change, After from it on; Before == After and Change infinite when it does not change.
+struct TZoneDay {
+    double Before = 0;
+    double After = 0;
+    TDateTime Change = std::numeric_limits<double>::infinity();
+};
 
 // The IANA name of the system's zone ("Europe/Stockholm"); "System" when it has none.
 QString SystemTimeZoneName();
@@ -14,6 +23,6 @@ QString SystemTimeZoneName();
 // Before and After are the hours that local midnight at the start and at the end of the day
 // stand east of its universal time, and Change the UT instant of a change of offset within the
 // day (summer time), if any.
-TDayOffset SystemZoneDay(TDateTime Day);
+TZoneDay SystemZoneDay(TDateTime Day);
 // The same for any zone.
-TDayOffset ZoneDay(const QTimeZone &Zone, TDateTime Day);
+TZoneDay ZoneDay(const QTimeZone &Zone, TDateTime Day);

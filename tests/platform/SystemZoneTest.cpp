@@ -1,6 +1,7 @@
 // The system's time zone over a local day, with the zone set by the test through TZ.
 #include "platform/SystemZone.h"
 
+#include <QDate>
 #include <QTimeZone>
 #include <cmath>
 #include <cstdlib>
@@ -13,8 +14,12 @@ namespace {
 
 constexpr double Never = std::numeric_limits<double>::infinity();
 
+// The TDateTime of a date, and of an hour UT of it.
+TDateTime Date(int Y, int M, int D) {
+    return static_cast<double>(QDate(1899, 12, 30).daysTo(QDate(Y, M, D)));
+}
 TDateTime At(int Y, int M, int D, int H = 0) {
-    return EncodeDate(Y, M, D) + H / 24.0;
+    return Date(Y, M, D) + H / 24.0;
 }
 
 // Sets TZ for the life of the object and puts the old value back.
@@ -41,7 +46,7 @@ private:
 struct TZoneDayCase {
     const char *Zone;
     int Y, M, D;
-    TDayOffset Expected;
+    TZoneDay Expected;
 };
 
 // The zones' rules: the European Union changes at 01:00 UT on the last Sundays of March and
@@ -72,13 +77,13 @@ const TZoneDayCase Cases[] = {
 TEST(SystemZone, OffsetsOverTheLocalDayFollowTheZonesRules) {
     for (const TZoneDayCase &C : Cases) {
         SCOPED_TRACE(testing::Message() << C.Zone << ' ' << C.Y << '-' << C.M << '-' << C.D);
-        const TDateTime Day = EncodeDate(C.Y, C.M, C.D);
+        const TDateTime Day = Date(C.Y, C.M, C.D);
         const QTimeZone Zone(C.Zone);
         ASSERT_TRUE(Zone.isValid());
-        for (const TDayOffset &Got : {ZoneDay(Zone, Day), [&] {
-                                          const TZoneEnvironment Environment(C.Zone);
-                                          return SystemZoneDay(Day);
-                                      }()}) {
+        for (const TZoneDay &Got : {ZoneDay(Zone, Day), [&] {
+                                        const TZoneEnvironment Environment(C.Zone);
+                                        return SystemZoneDay(Day);
+                                    }()}) {
             EXPECT_EQ(Got.Before, C.Expected.Before);
             EXPECT_EQ(Got.After, C.Expected.After);
             if (std::isinf(C.Expected.Change))
@@ -94,21 +99,6 @@ TEST(SystemZone, NameIsTheZoneOfTheEnvironment) {
         const TZoneEnvironment Environment(Zone);
         EXPECT_EQ(SystemTimeZoneName(), QString::fromLatin1(Zone));
     }
-}
-
-TEST(SystemZone, ADaySkippedByTheZoneHasNoEvents) {
-    // Samoa went from 29 December 2011 straight to 31 December.
-    const TDateTime Day = EncodeDate(2011, 12, 30);
-    const TDayOffset Zone = ZoneDay(QTimeZone("Pacific/Apia"), Day);
-    for (bool IsSun : {true, false})
-        for (int Event : {int(evRise), int(evSet), int(evTransit)})
-            EXPECT_TRUE(IsNoEvent(LocalDayEvent(IsSun, Event, 171.75L, -13.83L, Day + 0.5, Zone)))
-                << IsSun << ' ' << Event;
-    // The days around it have theirs.
-    EXPECT_FALSE(IsNoEvent(LocalDayEvent(true, evRise, 171.75L, -13.83L, Day - 0.5,
-                                         ZoneDay(QTimeZone("Pacific/Apia"), Day - 1))));
-    EXPECT_FALSE(IsNoEvent(LocalDayEvent(true, evRise, 171.75L, -13.83L, Day + 1.5,
-                                         ZoneDay(QTimeZone("Pacific/Apia"), Day + 1))));
 }
 
 } // namespace
