@@ -56,15 +56,16 @@ void TForm1::LoadPreferences(QObject *) {
     // recompute it from the time-zone list.
     TimeZoneOffset =
         RoundSixByte(static_cast<long double>(PrefLine(3).toInt() + PrefLine(5).toInt()));
-    // The time-zone list.
+    // The time-zone list; with the system's zone the boxes have no effect.
     ListBox3->SetItemIndex(PrefLine(4).toInt());
+    ShowZoneChoice();
     // The three boxes, by exact text; a box that becomes checked runs its handler.
     Checksommar->SetChecked(PrefLine(5) == QLatin1String("1"));
     Checkfiske->SetChecked(PrefLine(6) == QLatin1String("1"));
     Check05->SetChecked(PrefLine(7) == QLatin1String("0.5"));
     // The first day of the week: Sunday for "0", Monday for anything else.
     QvCalendar->SetStartOfWeek(PrefLine(10) == QLatin1String("0") ? dowSunday : dowMonday);
-    // 9. The view of the Moon; the pictures turn with the first phase display.
+    // The view of the Moon; the pictures turn with the first phase display.
     MoonView = MoonViewOfLine(PrefLine(11));
 }
 
