@@ -66,16 +66,6 @@ TCustomGrid::TCustomGrid(QWidget *Parent)
 
 TCustomGrid::~TCustomGrid() = default;
 
-template <typename F> void TCustomGrid::Guarded(F &&Step) {
-    // An error must not unwind through Qt's event dispatch; it ends in the error box instead,
-    // as an unhandled error of an event handler does.
-    try {
-        Step();
-    } catch (const std::exception &E) {
-        ShowMessage(QString::fromUtf8(E.what()));
-    }
-}
-
 void TCustomGrid::SetColCount(int Value) {
     Value = std::max(Value, 1);
     if (Value == FColCount)
