@@ -172,4 +172,12 @@ private:
     void FitCaptions();
     // Creates the tray icons and the tray menu and runs their loading step.
     void CreateTrayComponents();
+
+    // Steps of the phase display (PhaseDisplay.cpp).
+    void HidePhasePictures();
+    void ReadSelectedDate();
+    void AlignDateLists();
+    void ScanMonth(int N);
+    void ClearMarks(int N);
+    void ShowPhaseIcon();
 };

@@ -351,7 +351,10 @@ void TCustomGrid::paintEvent(QPaintEvent *) {
             try {
                 PaintCell(Col, Row, R, State);
             } catch (const std::exception &) {
-                // A cell that cannot paint stays as the default drawing left it.
+                // Swallows any error of the per-cell paint hook (a subclass's drawing of one
+                // cell). Painting runs inside Qt's paint event, where an error must not unwind
+                // and a message box would re-enter the paint: the cell stays as the default
+                // drawing left it, and the other cells still paint.
             }
         }
     }
