@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libfontconfig-dev fonts-dejavu-core)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libnova-dev xvfb xauth trayer xdotool
-    python3-pil python3-numpy fonts-dejavu-extra desktop-file-utils appstream dpkg-dev)
+    python3-pil python3-numpy python3-ephem fonts-dejavu-extra desktop-file-utils appstream dpkg-dev)
 
 usage() {
     echo "usage: $0 run | test [--sanitize]" >&2

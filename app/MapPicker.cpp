@@ -98,6 +98,8 @@ void TForm1::mapClick(QObject *) {
 
     QvCalendar->UpdateCalendar(static_cast<double>(TimeZoneOffset));
     ShowRiseSetTimes();
+    // The pictures and the tray icon as seen from the new place.
+    ShowMoonView();
 }
 
 void TForm1::Timer3Timer(QObject *) {

@@ -73,8 +73,10 @@ void TForm1::Button1Click(QObject *) {
     if (!Checkfiske->Checked())
         ClearMarks(N);
 
+    ShowTruePhases();
+    ShowMoonView();
     if (FirstDisplay || HiddenToTray == 1)
-        ShowPhaseIcon();
+        ShowTrayPhase(PictureNumberOf(TargetPicture), EncodeDate(SelYear, SelMonth, SelDay));
     Timer1->SetEnabled(true);
 }
 
@@ -147,13 +149,6 @@ void TForm1::ScanMonth(int N) {
 void TForm1::ClearMarks(int N) {
     for (int Day = 1; Day <= N; ++Day)
         QvCalendar->SetMark(Day, false);
-}
-
-// Assigning the icon alone leaves the notification area as it is: remove and re-add.
-void TForm1::ShowPhaseIcon() {
-    Traymoon->SetIcon(TrayIcon(PictureNumberOf(TargetPicture))->Icon());
-    Traymoon->SetIconVisible(false);
-    Traymoon->SetIconVisible(true);
 }
 
 void TForm1::Timer1Timer(QObject *) {

@@ -65,6 +65,8 @@ void TForm1::LoadPreferences(QObject *) {
     Check05->SetChecked(PrefLine(7) == QLatin1String("0.5"));
     // 8. The first day of the week.
     QvCalendar->SetStartOfWeek(PrefLine(10) == QLatin1String("0") ? dowSunday : dowMonday);
+    // 9. The view of the Moon; the pictures turn with the first phase display.
+    MoonView = MoonViewOfLine(PrefLine(11));
 }
 
 void TForm1::ButtonSparaClick(QObject *) {
