@@ -123,6 +123,7 @@ void TForm1::Button1Click(QObject *) {
                 QvCalendar->SetMark(Day, false);
     }
 
+    ShowTruePhases();
     ShowMoonView();
     if (FirstDisplay || HiddenToTray == 1)
         ShowTrayPhase(PictureNumberOf(TargetPicture), EncodeDate(SelYear, SelMonth, SelDay));

@@ -17,7 +17,7 @@ constexpr TLineRule LineRules[] = {
     {true, -89, 89},   // latitude, whole degrees, as the latitude list can show it
     {true, -180, 180}, // longitude, whole degrees
     {true, -24, 24},   // time zone, whole hours
-    {true, 0, 24},     // index in the time-zone list
+    {true, 0, 25},     // index in the time-zone list, 25 the system's zone
     {true, -24, 24},   // summer hour
     {false, 0, 0},     // good fishing days "1" / "0"
     {false, 0, 0},     // half hour "0.5" / "0"

@@ -27,7 +27,7 @@ struct TPreferenceLoad {
 
 // Checks the lines of a file and replaces each unusable one of the first eleven by its default:
 // line 1 an integer in -89..89, line 2 in -180..180, lines 3 and 5 integers in -24..24, line 4 in
-// 0..24, lines 8 and 9 in 0..99, line 11 in 0..2; lines 6, 7 and 10 must not be empty. A file of
+// 0..25, lines 8 and 9 in 0..99, line 11 in 0..2; lines 6, 7 and 10 must not be empty. A file of
 // ten lines is whole (it was written before line 11 existed): line 11 then takes its default
 // without a repair. Further lines stay as they are.
 TPreferenceLoad CheckPreferenceLines(QStringList Lines);

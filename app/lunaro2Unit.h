@@ -129,6 +129,9 @@ public:
     // --- Phase display (PhaseDisplay.cpp) ---
     void Button1Click(QObject *Sender);
     void Timer1Timer(QObject *Sender);
+    // Gives the phase-day captions and the large picture the true phases of the shown month and
+    // day as tooltips and descriptions (TruePhaseTips.cpp).
+    void ShowTruePhases();
 
     // --- Preferences (Preferences.cpp) ---
     void LoadPreferences(QObject *Sender);
@@ -156,6 +159,16 @@ public:
     void ListBox3Click(QObject *Sender);
     void ChecksommarClick(QObject *Sender);
     void Check05Click(QObject *Sender);
+    // The time-zone item after "+12": the system's zone, with its summer time.
+    static constexpr int SystemZoneItem = 25;
+    bool SystemZoneChosen() const;
+    // Enables the summer-time and half-hour boxes for a fixed zone; the system's zone has its
+    // own summer time.
+    void ShowZoneChoice();
+    // Recomputes the calendar's data of the selected day in the chosen zone. With the system's
+    // zone the offsets are those of the selected day, and TimeZoneOffset becomes the one in
+    // force at its end.
+    void UpdateCalendarInZone();
 
     // --- Tray behaviour (TrayBehaviour.cpp) ---
     void Button2Click(QObject *Sender);

@@ -180,6 +180,10 @@ void TCheckBox::Click() {
 void TCheckBox::SetColors(const QColor &Text, const QColor &Background) {
     QPalette P = palette();
     P.setColor(QPalette::WindowText, Text);
+    // A disabled box shows its caption halfway to the background.
+    P.setColor(QPalette::Disabled, QPalette::WindowText,
+               QColor((Text.red() + Background.red()) / 2, (Text.green() + Background.green()) / 2,
+                      (Text.blue() + Background.blue()) / 2));
     P.setColor(QPalette::Window, Background);
     P.setColor(QPalette::Button, Background); // the background role of a button
     setPalette(P);

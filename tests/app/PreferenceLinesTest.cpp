@@ -72,7 +72,7 @@ TEST(PreferenceLines, UnusableLinesTakeTheirDefaults) {
          Defaults(),
          true},
         {"outside the lists",
-         {"90", "-181", "25", "25", "-25", "0", "0", "100", "-1", "0"},
+         {"90", "-181", "25", "26", "-25", "0", "0", "100", "-1", "0"},
          Defaults(),
          true},
         {"too large for an integer",
