@@ -2,6 +2,7 @@
 // and the recomputation of the selected day.
 #include "calendar/QvCal.h"
 
+#include "astro/TimeFunc.h"
 #include "calendar/QvUtils.h"
 #include "platform/Clock.h"
 
@@ -52,8 +53,14 @@ TQvCalendar::TQvCalendar(QWidget *Parent) : TCustomGrid(Parent) {
 
     FSelectedDate = Now();
 
-    YearChange();
-    CalcSeasonDays();
+    // Today may lie outside the years of the season algorithm (after 3000): the calendar still
+    // starts on it, and the season days keep the values they have (none), as they do when a
+    // date change reaches such a year.
+    try {
+        YearChange();
+        CalcSeasonDays();
+    } catch (const E_OutOfAlgorithRange &) {
+    }
     UpdateCalendar(0);
 }
 
