@@ -5,6 +5,7 @@
 #include "astro/TimeFunc.h"
 #include "calendar/QvCal.h"
 #include "calendar/QvCalAccessible.h"
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/PopupMenu.h"
 #include "tray/TrayIcon.h"
@@ -113,6 +114,7 @@ void TForm1::FormCreate(QObject *Sender) {
     ListLong2->SetItemIndex(0);
     ListBox2->SetItemIndex(0);
     LoadPreferences(Sender);
+    ShownToday = DateOf(Now());
     HiddenToTray = 0;
     for (int Index = 1; Index <= 31; ++Index)
         PhasePictures[static_cast<size_t>(Index)] = Image(PictureNumberOf(Index));

@@ -118,6 +118,7 @@ public:
     int32_t TrayPicture = 0;             // phase icon in the notification area; 0 before the first
     TDateTime TrayDate = 0;              // the day whose phase it shows
     double TrayTurn = 0;                 // and its turn in the view
+    TDateTime ShownToday = 0;            // the day the calendar showed as today at the last look
 
     // --- Start-up and date selection (StartUp.cpp) ---
     void FormCreate(QObject *Sender);
