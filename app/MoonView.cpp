@@ -169,8 +169,12 @@ void TForm1::ShowMoonView() {
     const double Longitude = QvCalendar->Longitude();
     TDateTime Day = 0;
     if (SelYear > 0 && TryEncodeDate(SelYear, SelMonth, SelDay, Day)) {
+        // One turn for each lit side: left, none, right.
+        double Turns[3];
+        for (int Side = -1; Side <= 1; ++Side)
+            Turns[Side + 1] = PictureTurn(MoonView, Latitude, Longitude, Day, Side);
         for (int N = 1; N <= 28; ++N)
-            Image(N)->SetTurn(PictureTurn(MoonView, Latitude, Longitude, Day, LitSideOf(N)));
+            Image(N)->SetTurn(Turns[LitSideOf(N) + 1]);
     }
     const double Symbols = SymbolTurn(MoonView, Latitude);
     for (TImage *Symbol : {newimg, firstimg, fullimg, lastimg})
