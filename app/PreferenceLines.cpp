@@ -1,5 +1,7 @@
 #include "app/PreferenceLines.h"
 
+#include "calendar/GermanStates.h"
+
 namespace {
 struct TLineRule {
     bool Integer; // the line must hold an integer in Min..Max; otherwise any text but empty
@@ -29,6 +31,20 @@ bool LineUsable(const QString &Line, const TLineRule &Rule) {
     return Ok && Value >= Rule.Min && Value <= Rule.Max;
 }
 } // namespace
+
+bool HolidayStateOfLine(const QString &Line, TGermanState &State) {
+    const QString Text = Line.trimmed().toUpper();
+    if (Text.isEmpty() || Text == QLatin1String("0")) {
+        State = gsNone;
+        return true;
+    }
+    return GermanStateOfCode(Text.toLatin1().constData(), State);
+}
+
+QString HolidayStateLineText(TGermanState State) {
+    return State < GermanStateCount ? QString::fromLatin1(GermanStates[State].Code)
+                                    : QStringLiteral("0");
+}
 
 QStringList DefaultPreferenceLines() {
     return {QStringLiteral("59"), QStringLiteral("-18"), QStringLiteral("1"), QStringLiteral("12"),
@@ -77,6 +93,16 @@ TPreferenceLoad CheckPreferenceLines(QStringList Lines) {
             Result.Repaired = true;
         } else if (LineRules[I].Integer) {
             Lines[I] = Lines.at(I).trimmed(); // " 59" reads as "59" everywhere
+        }
+    }
+    if (Lines.size() >= HolidayStateLine) {
+        QString &Line = Lines[HolidayStateLine - 1];
+        TGermanState State = gsNone;
+        if (!HolidayStateOfLine(Line, State)) {
+            Line = HolidayStateLineText(gsNone);
+            Result.Repaired = true;
+        } else if (!Line.isEmpty()) {
+            Line = HolidayStateLineText(State); // " by" reads as "BY"
         }
     }
     Result.Lines = Lines;

@@ -65,6 +65,11 @@ void TForm1::LoadPreferences(QObject *) {
     Check05->SetChecked(PrefLine(7) == QLatin1String("0.5"));
     // 8. The first day of the week.
     QvCalendar->SetStartOfWeek(PrefLine(10) == QLatin1String("0") ? dowSunday : dowMonday);
+    // The state whose public holidays the calendar shows; none without the line.
+    TGermanState HolidayState = gsNone;
+    HolidayStateOfLine(PrefLine(HolidayStateLine), HolidayState);
+    if (HolidayState != gsNone)
+        ApplyHolidayState(HolidayState);
 }
 
 void TForm1::ButtonSparaClick(QObject *) {
