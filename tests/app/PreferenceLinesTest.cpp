@@ -1,5 +1,6 @@
 // Reading, checking and writing the preference lines without the window.
 #include "app/PreferenceLines.h"
+#include "calendar/GermanStates.h"
 
 #include <gtest/gtest.h>
 
@@ -97,5 +98,27 @@ TEST(PreferenceLines, BinaryContentIsReported) {
     const TPreferenceLoad Load = ParsePreferenceFile(Data, false);
     EXPECT_TRUE(Load.Repaired);
     EXPECT_EQ(Load.Lines, Defaults());
+}
+
+// Line 12 names every state by its own code and reads back as that state; the other lines around
+// it are checked as before.
+TEST(PreferenceLines, HolidayStateLine) {
+    for (int S = 0; S <= gsNone; ++S) {
+        const auto State = static_cast<TGermanState>(S);
+        const QString Text = HolidayStateLineText(State);
+        TGermanState Read = gsBayern;
+        EXPECT_TRUE(HolidayStateOfLine(Text, Read)) << S;
+        EXPECT_EQ(Read, State) << S;
+        EXPECT_TRUE(HolidayStateOfLine(Text.toLower(), Read)) << S;
+        const TPreferenceLoad Load = CheckPreferenceLines(Defaults() + QStringList{"x", Text});
+        EXPECT_FALSE(Load.Repaired) << S;
+        EXPECT_EQ(Load.Lines.at(11), Text) << S;
+    }
+    EXPECT_EQ(HolidayStateLineText(gsNone), QStringLiteral("0"));
+    const TPreferenceLoad Bad =
+        CheckPreferenceLines({"x", "", "", "", "", "", "", "", "", "", "", "B Y"});
+    EXPECT_TRUE(Bad.Repaired);
+    EXPECT_EQ(Bad.Lines.at(0), QStringLiteral("59"));
+    EXPECT_EQ(Bad.Lines.at(11), QStringLiteral("0"));
 }
 } // namespace
