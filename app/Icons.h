@@ -8,3 +8,6 @@
 QIcon ProgramIcon();
 // The tray picture of phase picture N (1..28), 16 and 32 pixels.
 QIcon TrayPhaseIcon(int N);
+// The icon with every picture turned about its centre, counterclockwise by Degrees; the icon
+// itself for 0.
+QIcon TurnedIcon(const QIcon &Icon, double Degrees);

@@ -123,12 +123,10 @@ void TForm1::Button1Click(QObject *) {
                 QvCalendar->SetMark(Day, false);
     }
 
-    if (FirstDisplay || HiddenToTray == 1) {
-        // Assigning the icon alone leaves the notification area as it is: remove and re-add.
-        Traymoon->SetIcon(TrayIcon(PictureNumberOf(TargetPicture))->Icon());
-        Traymoon->SetIconVisible(false);
-        Traymoon->SetIconVisible(true);
-    }
+    ShowTruePhases();
+    ShowMoonView();
+    if (FirstDisplay || HiddenToTray == 1)
+        ShowTrayPhase(PictureNumberOf(TargetPicture), EncodeDate(SelYear, SelMonth, SelDay));
     Timer1->SetEnabled(true);
 }
 

@@ -2,6 +2,8 @@
 
 #include "calendar/GermanStates.h"
 
+#include <iterator>
+
 namespace {
 struct TLineRule {
     bool Integer; // the line must hold an integer in Min..Max; otherwise any text but empty
@@ -9,19 +11,24 @@ struct TLineRule {
     int Max;
 };
 
-// Lines 1..10.
-constexpr TLineRule LineRules[10] = {
+// Files written before line 11 existed end after line 10; a missing later line is no fault.
+constexpr int RequiredLines = 10;
+
+// Lines 1..11.
+constexpr TLineRule LineRules[] = {
     {true, -89, 89},   // latitude, whole degrees, as the latitude list can show it
     {true, -180, 180}, // longitude, whole degrees
     {true, -24, 24},   // time zone, whole hours
-    {true, 0, 24},     // index in the time-zone list
+    {true, 0, 25},     // index in the time-zone list, 25 the system's zone
     {true, -24, 24},   // summer hour
     {false, 0, 0},     // good fishing days "1" / "0"
     {false, 0, 0},     // half hour "0.5" / "0"
     {true, 0, 99},     // hundredths of latitude, index in ListLat2
     {true, 0, 99},     // hundredths of longitude, index in ListLong2
     {false, 0, 0},     // first day of the week "0" / "1"
+    {true, 0, 2},      // view of the Moon: 0 north up, 1 by hemisphere, 2 as in the sky
 };
+constexpr int RuledLines = static_cast<int>(std::size(LineRules));
 
 bool LineUsable(const QString &Line, const TLineRule &Rule) {
     if (!Rule.Integer)
@@ -49,7 +56,7 @@ QString HolidayStateLineText(TGermanState State) {
 QStringList DefaultPreferenceLines() {
     return {QStringLiteral("59"), QStringLiteral("-18"), QStringLiteral("1"), QStringLiteral("12"),
             QStringLiteral("0"),  QStringLiteral("0"),   QStringLiteral("0"), QStringLiteral("00"),
-            QStringLiteral("00"), QStringLiteral("0")};
+            QStringLiteral("00"), QStringLiteral("0"),   QStringLiteral("1")};
 }
 
 QStringList SplitPreferenceText(const QByteArray &Data) {
@@ -84,10 +91,10 @@ QByteArray JoinPreferenceLines(const QStringList &Lines) {
 TPreferenceLoad CheckPreferenceLines(QStringList Lines) {
     TPreferenceLoad Result;
     const QStringList Defaults = DefaultPreferenceLines();
-    for (int I = 0; I < 10; ++I) {
+    for (int I = 0; I < RuledLines; ++I) {
         if (I >= Lines.size()) {
             Lines << Defaults.at(I);
-            Result.Repaired = true;
+            Result.Repaired = Result.Repaired || I < RequiredLines;
         } else if (!LineUsable(Lines.at(I), LineRules[I])) {
             Lines[I] = Defaults.at(I);
             Result.Repaired = true;

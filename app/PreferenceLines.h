@@ -11,8 +11,9 @@ enum TGermanState : uint8_t; // calendar/GermanStates.h
 // At most this much of the file is read; a larger file is not a preferences file.
 inline constexpr qsizetype MaxPreferenceFileBytes = 64 * 1024;
 
-// The ten lines stored with the form: 59°N, 18°E, zone +1 shown as "0 (GMT)", no summer hour,
-// no good fishing days, no half hour, hundredths 0 and 0, weeks from Sunday.
+// The lines stored with the form: 59°N, 18°E, zone +1 shown as "0 (GMT)", no summer hour,
+// no good fishing days, no half hour, hundredths 0 and 0, weeks from Sunday, the Moon shown as
+// seen in the place's hemisphere.
 QStringList DefaultPreferenceLines();
 
 // Splits 8-bit text (Latin-1) into lines: CR, LF or CR LF each end a line; a NUL byte ends the
@@ -32,15 +33,16 @@ bool HolidayStateOfLine(const QString &Line, TGermanState &State);
 QString HolidayStateLineText(TGermanState State);
 
 struct TPreferenceLoad {
-    QStringList Lines;     // at least ten lines, every one of them usable
+    QStringList Lines;     // at least eleven lines, every one of them usable
     bool Repaired = false; // some line was missing or unusable and took its default
 };
 
-// Checks the lines of a file and replaces each unusable one of the first ten by its default:
+// Checks the lines of a file and replaces each unusable one of the first eleven by its default:
 // line 1 an integer in -89..89, line 2 in -180..180, lines 3 and 5 integers in -24..24, line 4 in
-// 0..24, lines 8 and 9 in 0..99; lines 6, 7 and 10 must not be empty. An unusable line 12 reads
-// "0"; a usable one is written in the form HolidayStateLineText gives. Further lines stay as they
-// are.
+// 0..25, lines 8 and 9 in 0..99, line 11 in 0..2; lines 6, 7 and 10 must not be empty. A file of
+// ten lines is whole (it was written before line 11 existed): line 11 then takes its default
+// without a repair. An unusable line 12 reads "0"; a usable one is written in the form
+// HolidayStateLineText gives. Further lines stay as they are.
 TPreferenceLoad CheckPreferenceLines(QStringList Lines);
 
 // Reads the file's first MaxPreferenceFileBytes bytes; a file cut there counts as repaired.

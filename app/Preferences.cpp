@@ -57,14 +57,17 @@ void TForm1::LoadPreferences(QObject *) {
     // 5. The offset from the stored whole hours and the summer hour.
     TimeZoneOffset =
         RoundSixByte(static_cast<long double>(PrefLine(3).toInt() + PrefLine(5).toInt()));
-    // 6. The time-zone list.
+    // 6. The time-zone list; with the system's zone the boxes have no effect.
     ListBox3->SetItemIndex(PrefLine(4).toInt());
+    ShowZoneChoice();
     // 7. The boxes; a box that becomes checked runs its handler.
     Checksommar->SetChecked(PrefLine(5) == QLatin1String("1"));
     Checkfiske->SetChecked(PrefLine(6) == QLatin1String("1"));
     Check05->SetChecked(PrefLine(7) == QLatin1String("0.5"));
     // 8. The first day of the week.
     QvCalendar->SetStartOfWeek(PrefLine(10) == QLatin1String("0") ? dowSunday : dowMonday);
+    // 9. The view of the Moon; the pictures turn with the first phase display.
+    MoonView = MoonViewOfLine(PrefLine(11));
     // The state whose public holidays the calendar shows; none without the line.
     TGermanState HolidayState = gsNone;
     HolidayStateOfLine(PrefLine(HolidayStateLine), HolidayState);

@@ -121,7 +121,7 @@ void TForm1::FormCreate(QObject *Sender) {
 }
 
 void TForm1::CalendarChange(QObject *Sender) {
-    QvCalendar->UpdateCalendar(static_cast<double>(TimeZoneOffset));
+    UpdateCalendarInZone();
     const int M = SelectedNumber(ListBox2);
     try {
         ShowRiseSetTimes();

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
     Require(InRange(L[0], -89, 89));
     Require(InRange(L[1], -180, 180));
     Require(InRange(L[2], -24, 24));
-    Require(InRange(L[3], 0, 24));
+    Require(InRange(L[3], 0, 25));
     Require(InRange(L[4], -24, 24));
     Require(InRange(L[7], 0, 99));
     Require(InRange(L[8], 0, 99));

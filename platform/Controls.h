@@ -122,6 +122,10 @@ public:
 
     bool Stretch = false;
     bool AutoSize = false;
+    // The picture is drawn turned about its centre, counterclockwise by Degrees; the corners it
+    // turns away from show what lies behind the control.
+    double Turn() const { return FTurn; }
+    void SetTurn(double Degrees);
     void SetTransparent(bool Value);
     bool Transparent() const { return FTransparent; }
 
@@ -152,15 +156,26 @@ private:
     mutable std::future<QImage> FDecoding;
     mutable QPixmap FSource;
     mutable QPixmap FPicture;
+    mutable QPixmap FTurned; // FPicture turned by FTurn, made when first painted
+    double FTurn = 0;
     bool FTransparent = false;
     bool FPressed = false;
 };
 
-// A plain rectangle in one colour that holds other controls; no bevel.
+// The picture turned about its centre, counterclockwise by Degrees, at its own size: a half turn
+// moves every pixel exactly, other angles resample smoothly, the corners turned away from are
+// transparent.
+QPixmap TurnedPixmap(const QPixmap &Picture, double Degrees);
+
+// A plain rectangle in one colour that holds other controls; no bevel. One that takes the
+// keyboard focus shows it by a dotted frame along its edge.
 class TPanel : public QWidget {
 public:
     explicit TPanel(QWidget *Parent = nullptr);
     void SetColor(const QColor &Color);
+
+protected:
+    void paintEvent(QPaintEvent *Event) override;
 };
 
 // A window timer. Enabling a running timer does not restart it; changing the interval of a

@@ -137,23 +137,30 @@ TEST_F(AccessibilityTest, ControlsCarryTheirNames) {
 }
 
 // The rise and set captions and the phase-day captions are called by what they show now, and
-// the rise and set captions say what they are.
+// say what they are (the phase-day captions go on with the month's true phases).
 TEST_F(AccessibilityTest, CaptionNamesFollowTheirText) {
     Start(2000, 2, 15);
     const struct {
         TLabel *Caption;
         const char *Description;
+        bool More;
     } Cases[] = {
-        {Form->uppgang, "Moon rise time"},      {Form->nedgang, "Moon set time"},
-        {Form->soluppgang, "Sun rise time"},    {Form->solnedgang, "Sun set time"},
-        {Form->newmoon, "Day of the New Moon"}, {Form->fullmoon, "Day of the Full Moon"},
+        {Form->uppgang, "Moon rise time", false},
+        {Form->nedgang, "Moon set time", false},
+        {Form->soluppgang, "Sun rise time", false},
+        {Form->solnedgang, "Sun set time", false},
+        {Form->newmoon, "Day of the New Moon. New moon: ", true},
+        {Form->fullmoon, "Day of the Full Moon. Full moon: ", true},
     };
     QStringList Before;
     for (const auto &C : Cases) {
         Before << C.Caption->Caption();
         EXPECT_EQ(NameOf(C.Caption), C.Caption->Caption()) << C.Description;
-        EXPECT_EQ(Interface(C.Caption)->text(QAccessible::Description),
-                  QString::fromUtf8(C.Description));
+        const QString Said = Interface(C.Caption)->text(QAccessible::Description);
+        if (C.More)
+            EXPECT_TRUE(Said.startsWith(QString::fromUtf8(C.Description))) << Said.toStdString();
+        else
+            EXPECT_EQ(Said, QString::fromUtf8(C.Description));
     }
     ChooseMonth(2001, 7);
     ClickDay(20);

@@ -207,7 +207,7 @@ TEST_F(HolidayChoiceTest, LineTwelveChoosesTheStateAndABadOneIsReported) {
         SCOPED_TRACE(C.Line ? C.Line : "<no line>");
         QStringList Lines = DefaultLines();
         if (C.Line)
-            Lines << QStringLiteral("") << QString::fromLatin1(C.Line);
+            Lines << QStringLiteral("1") << QString::fromLatin1(C.Line);
         WritePreferences(Lines);
         Messages.clear();
         Start(2024, 3, 15);

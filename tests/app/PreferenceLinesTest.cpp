@@ -6,7 +6,11 @@
 
 namespace {
 QStringList Defaults() {
-    return {"59", "-18", "1", "12", "0", "0", "0", "00", "00", "0"};
+    return {"59", "-18", "1", "12", "0", "0", "0", "00", "00", "0", "1"};
+}
+// A file as written before line 11 existed.
+QStringList TenLines() {
+    return Defaults().mid(0, 10);
 }
 
 TEST(PreferenceLines, LineEndsAndJoin) {
@@ -34,39 +38,51 @@ struct TCheckCase {
 TEST(PreferenceLines, UnusableLinesTakeTheirDefaults) {
     const TCheckCase Cases[] = {
         {"valid",
-         {"-89", "180", "-24", "0", "1", "1", "0.5", "99", "0", "1"},
-         {"-89", "180", "-24", "0", "1", "1", "0.5", "99", "0", "1"},
+         {"-89", "180", "-24", "0", "1", "1", "0.5", "99", "0", "1", "2"},
+         {"-89", "180", "-24", "0", "1", "1", "0.5", "99", "0", "1", "2"},
          false},
         {"valid with extra lines", Defaults() + QStringList{"x", ""},
          Defaults() + QStringList{"x", ""}, false},
+        {"ten lines take the default view without a repair", TenLines(), Defaults(), false},
+        {"ten valid lines keep theirs",
+         {"-89", "180", "-24", "0", "1", "1", "0.5", "99", "0", "1"},
+         {"-89", "180", "-24", "0", "1", "1", "0.5", "99", "0", "1", "1"},
+         false},
+        {"view north up", TenLines() + QStringList{"0"}, TenLines() + QStringList{"0"}, false},
+        {"view as in the sky", TenLines() + QStringList{"2"}, TenLines() + QStringList{"2"}, false},
+        {"view out of range", TenLines() + QStringList{"3"}, Defaults(), true},
+        {"view negative", TenLines() + QStringList{"-1"}, Defaults(), true},
+        {"view not a number", TenLines() + QStringList{"sky"}, Defaults(), true},
+        {"view empty", TenLines() + QStringList{""}, Defaults(), true},
+        {"view with spaces", TenLines() + QStringList{" 2 "}, TenLines() + QStringList{"2"}, false},
         {"spaces around numbers",
          {" 5", "6 ", "1", "12", "0", "0", "0", "07", "00", "0"},
-         {"5", "6", "1", "12", "0", "0", "0", "07", "00", "0"},
+         {"5", "6", "1", "12", "0", "0", "0", "07", "00", "0", "1"},
          false},
         {"hand-edited text lines stay",
          {"59", "-18", "1", "12", "0", "yes", "1", "0", "0", "7"},
-         {"59", "-18", "1", "12", "0", "yes", "1", "0", "0", "7"},
+         {"59", "-18", "1", "12", "0", "yes", "1", "0", "0", "7", "1"},
          false},
         {"empty", {}, Defaults(), true},
         {"fewer lines",
          {"10", "20"},
-         {"10", "20", "1", "12", "0", "0", "0", "00", "00", "0"},
+         {"10", "20", "1", "12", "0", "0", "0", "00", "00", "0", "1"},
          true},
         {"not numbers",
          {"x", "1.5", "", "+", "0x1", "0", "0", "1e2", "--1", "0"},
          Defaults(),
          true},
         {"outside the lists",
-         {"90", "-181", "25", "25", "-25", "0", "0", "100", "-1", "0"},
+         {"90", "-181", "25", "26", "-25", "0", "0", "100", "-1", "0"},
          Defaults(),
          true},
         {"too large for an integer",
          {"99999999999999999999", "-18", "1", "12", "0", "0", "0", "0", "0", "0"},
-         {"59", "-18", "1", "12", "0", "0", "0", "0", "0", "0"},
+         {"59", "-18", "1", "12", "0", "0", "0", "0", "0", "0", "1"},
          true},
         {"empty text lines",
          {"59", "-18", "1", "12", "0", "", "", "0", "0", ""},
-         Defaults().mid(0, 7) + QStringList{"0", "0", "0"},
+         Defaults().mid(0, 7) + QStringList{"0", "0", "0", "1"},
          true},
     };
     for (const auto &C : Cases) {
@@ -87,7 +103,7 @@ TEST(PreferenceLines, OnlyTheFirst64KiBAreRead) {
         Data += "extra line\r\n";
     const TPreferenceLoad Big = ParsePreferenceFile(Data, false);
     EXPECT_TRUE(Big.Repaired);
-    EXPECT_EQ(Big.Lines.mid(0, 10), Defaults());
+    EXPECT_EQ(Big.Lines.mid(0, 11), Defaults());
     EXPECT_LE(JoinPreferenceLines(Big.Lines).size(), MaxPreferenceFileBytes + 2);
     // A reader that stopped at the limit says so.
     EXPECT_TRUE(ParsePreferenceFile(Data.left(MaxPreferenceFileBytes), true).Repaired);
@@ -110,13 +126,13 @@ TEST(PreferenceLines, HolidayStateLine) {
         EXPECT_TRUE(HolidayStateOfLine(Text, Read)) << S;
         EXPECT_EQ(Read, State) << S;
         EXPECT_TRUE(HolidayStateOfLine(Text.toLower(), Read)) << S;
-        const TPreferenceLoad Load = CheckPreferenceLines(Defaults() + QStringList{"x", Text});
+        const TPreferenceLoad Load = CheckPreferenceLines(Defaults() + QStringList{Text});
         EXPECT_FALSE(Load.Repaired) << S;
         EXPECT_EQ(Load.Lines.at(11), Text) << S;
     }
     EXPECT_EQ(HolidayStateLineText(gsNone), QStringLiteral("0"));
     const TPreferenceLoad Bad =
-        CheckPreferenceLines({"x", "", "", "", "", "", "", "", "", "", "", "B Y"});
+        CheckPreferenceLines({"x", "", "", "", "", "", "", "", "", "", "1", "B Y"});
     EXPECT_TRUE(Bad.Repaired);
     EXPECT_EQ(Bad.Lines.at(0), QStringLiteral("59"));
     EXPECT_EQ(Bad.Lines.at(11), QStringLiteral("0"));
