@@ -119,6 +119,7 @@ public:
     int32_t TrayPicture = 0;             // phase icon in the notification area; 0 before the first
     TDateTime TrayDate = 0;              // the day whose phase it shows
     double TrayTurn = 0;                 // and its turn in the view
+    TDateTime ShownToday = 0;            // the day the calendar showed as today at the last look
 
     // --- Start-up and date selection (StartUp.cpp) ---
     void FormCreate(QObject *Sender);
@@ -219,4 +220,11 @@ private:
     void CreateTrayComponents();
     // Creates the calendar's menu of holidays.
     void CreateHolidayMenu();
+
+    // Steps of the phase display (PhaseDisplay.cpp).
+    void HidePhasePictures();
+    void ReadSelectedDate();
+    void AlignDateLists();
+    void ScanMonth(int N);
+    void ClearMarks(int N);
 };

@@ -2,6 +2,8 @@
 // automatic-popup setting, the component that popped it up, and Popup at a screen position.
 #pragma once
 
+#include "platform/Events.h"
+
 #include <QMenu>
 #include <QObject>
 #include <QPoint>
@@ -12,11 +14,8 @@
 
 class QAction;
 class QActionGroup;
-
 class QWidget;
 class TPopupMenu;
-
-using TNotifyEvent = std::function<void(QObject *Sender)>;
 
 // One item of a popup menu; the caption "-" makes a separator.
 class TMenuItem : public QObject {

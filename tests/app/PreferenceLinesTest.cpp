@@ -97,16 +97,48 @@ TEST(PreferenceLines, OnlyTheFirst64KiBAreRead) {
     QByteArray Data = JoinPreferenceLines(Defaults());
     const TPreferenceLoad Small = ParsePreferenceFile(Data, false);
     EXPECT_FALSE(Small.Repaired);
+    EXPECT_FALSE(Small.Partial);
     EXPECT_EQ(Small.Lines, Defaults());
 
     while (Data.size() <= MaxPreferenceFileBytes)
         Data += "extra line\r\n";
+    // Good lines in a file used in part: nothing is repaired, the file is used in part.
     const TPreferenceLoad Big = ParsePreferenceFile(Data, false);
-    EXPECT_TRUE(Big.Repaired);
-    EXPECT_EQ(Big.Lines.mid(0, 11), Defaults());
-    EXPECT_LE(JoinPreferenceLines(Big.Lines).size(), MaxPreferenceFileBytes + 2);
+    EXPECT_FALSE(Big.Repaired);
+    EXPECT_TRUE(Big.Partial);
+    const qsizetype Own = Defaults().size();
+    EXPECT_EQ(Big.Lines.mid(0, Own), Defaults());
+    EXPECT_GT(Big.Lines.size(), Own);
+    for (const QString &Line : Big.Lines.mid(Own))
+        EXPECT_EQ(Line, "extra line");
+    EXPECT_LE(JoinPreferenceLines(Big.Lines).size(), MaxPreferenceFileBytes);
     // A reader that stopped at the limit says so.
-    EXPECT_TRUE(ParsePreferenceFile(Data.left(MaxPreferenceFileBytes), true).Repaired);
+    EXPECT_TRUE(ParsePreferenceFile(Data.left(MaxPreferenceFileBytes), true).Partial);
+    // What is kept reads back whole.
+    const TPreferenceLoad Again = ParsePreferenceFile(JoinPreferenceLines(Big.Lines), false);
+    EXPECT_FALSE(Again.Repaired);
+    EXPECT_FALSE(Again.Partial);
+    EXPECT_EQ(Again.Lines, Big.Lines);
+}
+
+// The program's own lines, however the handlers rewrite them, never push the further lines of
+// a full file past the limit: the lines kept leave them room at their longest.
+TEST(PreferenceLines, OwnLinesAtTheirLongestStillFit) {
+    QByteArray Data = JoinPreferenceLines(Defaults());
+    while (Data.size() <= 2 * MaxPreferenceFileBytes)
+        Data += "x\n";
+    TPreferenceLoad Load = ParsePreferenceFile(Data, false);
+    ASSERT_TRUE(Load.Partial);
+    for (qsizetype I = 0; I < Defaults().size(); ++I)
+        Load.Lines[I] = QString(MaxOwnLineLength, QLatin1Char('9'));
+    const QByteArray Written = JoinPreferenceLines(Load.Lines);
+    EXPECT_LE(Written.size(), MaxPreferenceFileBytes);
+    EXPECT_FALSE(ParsePreferenceFile(Written, false).Partial);
+    // A longer line of the program's own is not usable.
+    QStringList Long = Defaults();
+    Long[5] = QString(MaxOwnLineLength + 1, QLatin1Char('1'));
+    EXPECT_TRUE(CheckPreferenceLines(Long).Repaired);
+    EXPECT_EQ(CheckPreferenceLines(Long).Lines[5], "0");
 }
 
 TEST(PreferenceLines, BinaryContentIsReported) {
