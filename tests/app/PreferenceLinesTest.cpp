@@ -94,11 +94,13 @@ TEST(PreferenceLines, UnusableLinesTakeTheirDefaults) {
 }
 
 TEST(PreferenceLines, OnlyTheFirst64KiBAreRead) {
-    QByteArray Data = JoinPreferenceLines(Defaults());
+    // The program's own lines, the holidays' state included.
+    const QStringList Defaults = ::Defaults() + QStringList{"0"};
+    QByteArray Data = JoinPreferenceLines(Defaults);
     const TPreferenceLoad Small = ParsePreferenceFile(Data, false);
     EXPECT_FALSE(Small.Repaired);
     EXPECT_FALSE(Small.Partial);
-    EXPECT_EQ(Small.Lines, Defaults());
+    EXPECT_EQ(Small.Lines, Defaults);
 
     while (Data.size() <= MaxPreferenceFileBytes)
         Data += "extra line\r\n";
@@ -106,8 +108,8 @@ TEST(PreferenceLines, OnlyTheFirst64KiBAreRead) {
     const TPreferenceLoad Big = ParsePreferenceFile(Data, false);
     EXPECT_FALSE(Big.Repaired);
     EXPECT_TRUE(Big.Partial);
-    const qsizetype Own = Defaults().size();
-    EXPECT_EQ(Big.Lines.mid(0, Own), Defaults());
+    const qsizetype Own = Defaults.size();
+    EXPECT_EQ(Big.Lines.mid(0, Own), Defaults);
     EXPECT_GT(Big.Lines.size(), Own);
     for (const QString &Line : Big.Lines.mid(Own))
         EXPECT_EQ(Line, "extra line");
