@@ -123,11 +123,12 @@ void TForm1::CreateViewMenu() {
         Item->Action()->setCheckable(true);
         Group->addAction(Item->Action());
     }
-    // The phase picture takes the keyboard focus so that the menu key reaches it. It comes last
+    // The phase picture takes the focus from the Tab key so that the menu key reaches it (a
+    // click leaves the focus where it is: the mouse opens the menu anyway). It comes last
     // in the tab order, which begins with "Hide": it is moved behind the first control, then
     // behind the last (the order is a ring, so Qt leaves a widget that already follows the
     // last one where it is, at the front).
-    Panel1->setFocusPolicy(Qt::StrongFocus);
+    Panel1->setFocusPolicy(Qt::TabFocus);
     QWidget *First = nullptr;
     QWidget *Last = nullptr;
     for (QWidget *W = nextInFocusChain(); W != this; W = W->nextInFocusChain())
