@@ -118,6 +118,7 @@ public:
     int32_t TrayPicture = 0;             // phase icon in the notification area; 0 before the first
     TDateTime TrayDate = 0;              // the day whose phase it shows
     double TrayTurn = 0;                 // and its turn in the view
+    TDateTime ShownToday = 0;            // the day the calendar showed as today at the last look
 
     // --- Start-up and date selection (StartUp.cpp) ---
     void FormCreate(QObject *Sender);
@@ -207,4 +208,11 @@ private:
     void FitCaptions();
     // Creates the tray icons and the tray menu and runs their loading step.
     void CreateTrayComponents();
+
+    // Steps of the phase display (PhaseDisplay.cpp).
+    void HidePhasePictures();
+    void ReadSelectedDate();
+    void AlignDateLists();
+    void ScanMonth(int N);
+    void ClearMarks(int N);
 };

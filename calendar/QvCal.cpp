@@ -165,8 +165,11 @@ void TQvCalendar::ChangeMonth(int Delta) {
         SetDate(EncodeDate(Y, M, D) + TimeOf(Now()));
         MonthChange();
     } catch (const std::exception &) {
-        // A month step that fails (the range of the season algorithm, the end of the calendar)
-        // ends here without notice.
+        // Swallows E_OutOfAlgorithRange from the season days of a year outside -1000..3000,
+        // EConvertError from a step beyond the years 1..9999, and any error of the owner's
+        // OnChange, OnMonthChange or OnYearChange run by SetDate. The step comes from a cursor
+        // key at the month's edge, which has no caller to report to: it ends without notice,
+        // without its trailing MonthChange, and the key handling goes on.
     }
 }
 

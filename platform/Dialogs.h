@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <concepts>
+#include <exception>
 #include <functional>
 
 // What one box shows.
@@ -25,4 +26,14 @@ requires(std::invocable<F &, const QString &, const QString &> &&
          !std::invocable<F &, const TMessageText &>) void SetMessageHandler(F Handler) {
     SetMessageHandler(TMessageHandler(
         [H = std::move(Handler)](const TMessageText &M) mutable { H(M.Title, M.Text); }));
+}
+
+// Runs a step of an event that the user or a timer set off. An error must not unwind through Qt's
+// event dispatch; it ends in the error box, as an unhandled error of an event handler does.
+template <typename F> void Guarded(F &&Step) {
+    try {
+        Step();
+    } catch (const std::exception &E) {
+        ShowMessage(QString::fromUtf8(E.what()));
+    }
 }
