@@ -21,16 +21,6 @@
 #include <cmath>
 
 namespace {
-// Runs an event that the user or a timer set off. An error must not unwind through Qt's event
-// dispatch; it ends in the error box, as an unhandled error of an event handler does.
-template <typename F> void Guarded(F &&Step) {
-    try {
-        Step();
-    } catch (const std::exception &E) {
-        ShowMessage(QString::fromUtf8(E.what()));
-    }
-}
-
 TShiftState ShiftStateOf(const QMouseEvent *Event) {
     TShiftState Shift;
     const Qt::KeyboardModifiers Mods = Event->modifiers();

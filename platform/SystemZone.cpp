@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -89,4 +90,13 @@ TZoneDay ZoneDay(const QTimeZone &Zone, TDateTime Day) {
 
 TZoneDay SystemZoneDay(TDateTime Day) {
     return ZoneDay(QTimeZone::systemTimeZone(), Day);
+}
+
+double SystemZoneOffsetAt(TDateTime UT) {
+    const QTimeZone Zone = QTimeZone::systemTimeZone();
+    if (!Zone.isValid())
+        return 0;
+    // The nearest millisecond: a day count carries an instant to about a microsecond.
+    const double MSecs = (UT + EpochDay) * MSecsPerDay;
+    return static_cast<double>(OffsetMSecs(Zone, std::llround(MSecs))) / MSecsPerHour;
 }

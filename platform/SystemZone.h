@@ -26,3 +26,6 @@ QString SystemTimeZoneName();
 TZoneDay SystemZoneDay(TDateTime Day);
 // The same for any zone.
 TZoneDay ZoneDay(const QTimeZone &Zone, TDateTime Day);
+
+// The system zone's offset at the UT instant, hours east of Greenwich.
+double SystemZoneOffsetAt(TDateTime UT);

@@ -243,4 +243,19 @@ TEST_F(TimeZoneChoiceTest, HourlyRefreshUsesTheOffsetOfTheDay) {
     EXPECT_EQ(Form->soluppgang->Caption(), TForm1::FormatRiseSet(Form->QvCalendar->SunRise()));
 }
 
+TEST_F(TimeZoneChoiceTest, PhaseTipsGiveEachInstantTheSystemZonesOffset) {
+    // March 2024 in Berlin: the full moon of 25 March, 07:00 UT, comes before summer time, which
+    // the selected 31 March begins. Its tip reads as in the fixed zone +1, not +2.
+    SetSystemZone("Europe/Berlin");
+    WritePreferences(Lines("13"));
+    Start(2024, 3, 31);
+    const QString Fixed = Form->fullmoon->toolTip();
+    ASSERT_FALSE(Fixed.isEmpty());
+    ClickItem(Form->ListBox3, TForm1::SystemZoneItem);
+    ASSERT_EQ(Form->TimeZoneOffset, 2.0L);
+    EXPECT_EQ(Form->fullmoon->toolTip(), Fixed);
+    ClickItem(Form->ListBox3, QStringLiteral("+2"));
+    EXPECT_NE(Form->fullmoon->toolTip(), Fixed);
+}
+
 } // namespace

@@ -94,6 +94,15 @@ TEST(SystemZone, OffsetsOverTheLocalDayFollowTheZonesRules) {
     }
 }
 
+TEST(SystemZone, OffsetAtAnInstantFollowsTheChange) {
+    const TZoneEnvironment Environment("Europe/Berlin");
+    const TDateTime Change = At(2024, 3, 31, 1);
+    EXPECT_EQ(SystemZoneOffsetAt(Change - 1.0 / 86400), 1.0);
+    EXPECT_EQ(SystemZoneOffsetAt(Change), 2.0);
+    EXPECT_EQ(SystemZoneOffsetAt(At(2024, 10, 27, 1) - 1.0 / 86400), 2.0);
+    EXPECT_EQ(SystemZoneOffsetAt(At(2024, 10, 27, 1)), 1.0);
+}
+
 TEST(SystemZone, NameIsTheZoneOfTheEnvironment) {
     for (const char *Zone : {"Europe/Berlin", "Australia/Sydney", "America/New_York"}) {
         const TZoneEnvironment Environment(Zone);

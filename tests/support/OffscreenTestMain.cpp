@@ -1,4 +1,4 @@
-// The platform tests run offscreen with one application object for the whole run, in a
+// The main of the widget tests: offscreen, with one application object for the whole run, in a
 // fixed locale, time zone and set of fonts unless the caller sets them.
 #include "support/TestFontsMain.h"
 
