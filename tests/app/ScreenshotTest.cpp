@@ -1,10 +1,11 @@
 // The whole window rendered offscreen on 15 February 2000 at 59N 18E. With LUNARO_SCREENSHOT set
 // to a file name the picture is also saved there (the README's screenshot is made this way:
-// LUNARO_SCREENSHOT=$PWD/docs/screenshot.png app_tests --gtest_filter=Screenshot*; with
-// QT_SCALE_FACTOR=2 as well it makes docs/screenshot-2x.png). LUNARO_TOOLTIP_SCREENSHOT likewise
-// saves the window with the tooltip of a phase-day caption (docs/tooltip.png), and
-// LUNARO_SYDNEY_SCREENSHOT the window on the same day in Sydney, where the Moon is seen turned
-// (docs/screenshot-sydney.png).
+// LUNARO_TEST_FONTS=liberation LUNARO_SCREENSHOT=$PWD/docs/screenshot.png app_tests
+// --gtest_filter=Screenshot*; with QT_SCALE_FACTOR=2 as well it makes docs/screenshot-2x.png;
+// with LUNARO_TEST_FONTS=dejavu docs/screenshot-dejavu.png, the window where only DejaVu is
+// installed). LUNARO_TOOLTIP_SCREENSHOT likewise saves the window with the tooltip of a
+// phase-day caption (docs/tooltip.png), and LUNARO_SYDNEY_SCREENSHOT the window on the same day
+// in Sydney, where the Moon is seen turned (docs/screenshot-sydney.png).
 #include "FormFixture.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The main of the tests that run on a real X display (QT_QPA_PLATFORM=xcb), in a fixed locale
-// and time zone unless the caller sets them. Without a display Qt falls back to the offscreen
-// platform and the tests skip themselves.
+// and time zone unless the caller sets them; they check no text, so the machine's fonts serve.
+// Without a display Qt falls back to the offscreen platform and the tests skip themselves.
 #include <QApplication>
 #include <ctime>
 #include <gtest/gtest.h>
