@@ -223,8 +223,9 @@ const TFormRow FormDescription[] = {
     // the day raises OnChange, and CalendarChange runs Button1Click again for the new day when
     // the calendar shows the month list's month.
     {"QvCalendar", Member<&TForm1::QvCalendar>, nullptr, 328, 104, 233, 105,
-     "", fNone, 0, "Calendar", "Days of the chosen month", nullptr, nullptr,
-     {.OnClick = &TForm1::Button1Click, .OnChange = &TForm1::CalendarChange}},
+     "", fNone, 0, "Calendar",
+     "Days of the chosen month; its context menu chooses the public holidays shown", nullptr,
+     nullptr, {.OnClick = &TForm1::Button1Click, .OnChange = &TForm1::CalendarChange}},
     {"Label11", Member<&TForm1::Label11>, nullptr, 565, 103, 0, 0,
      "Moon Rise:", fBold, 0, nullptr, nullptr, nullptr, nullptr, {}},
     {"uppgang", Member<&TForm1::uppgang>, nullptr, 565, 116, 0, 0,

@@ -66,6 +66,7 @@ TForm1::TForm1(QWidget *Parent) : QWidget(Parent) {
     BuildControls();
     NameControls();
     CreateTrayComponents();
+    CreateHolidayMenu();
     ConnectEvents();
     FitCaptions();
     FormCreate(this);

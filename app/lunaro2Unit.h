@@ -16,6 +16,7 @@ class TQvCalendar;
 class TTrayIcon;
 class TPopupMenu;
 class TMenuItem;
+enum TGermanState : uint8_t; // calendar/GermanStates.h
 
 class TForm1 : public QWidget {
 public:
@@ -197,6 +198,15 @@ public:
     // Shows phase icon Picture of the day Date in the notification area, turned for the view.
     void ShowTrayPhase(int Picture, TDateTime Date);
 
+    // --- Public holidays in the calendar (HolidayChoice.cpp) ---
+    // The calendar's context menu: "No holidays" and the sixteen states, one of them checked.
+    TPopupMenu *PopupHolidays = nullptr;
+    // Its items by TGermanState; the last, gsNone, is "No holidays".
+    std::array<TMenuItem *, 17> HolidayItems{};
+    void HolidaysClick(QObject *Sender);
+    // Shows the public holidays of State (none for gsNone) in the calendar, at the window's place.
+    void ApplyHolidayState(TGermanState State);
+
     // --- Rise and set captions ---
     // A rise or set instant as a time of day in the system's long time format, or "--:--:--"
     // when there is no such event that day.
@@ -215,6 +225,8 @@ private:
     void FitCaptions();
     // Creates the tray icons and the tray menu and runs their loading step.
     void CreateTrayComponents();
+    // Creates the calendar's menu of holidays.
+    void CreateHolidayMenu();
 
     // Steps of the phase display (PhaseDisplay.cpp).
     void HidePhasePictures();
