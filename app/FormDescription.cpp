@@ -7,6 +7,7 @@
 #include "calendar/QvCalAccessible.h"
 #include "platform/Fonts.h"
 #include "platform/PopupMenu.h"
+#include "platform/TextFit.h"
 #include "tray/TrayIcon.h"
 
 #include <QHash>
@@ -581,8 +582,7 @@ void TForm1::FitCaptions() {
     QFont FormFont = font();
     FormFont.setFamilies(InstalledFamilyFirst(FormFont.families()));
     setFont(FormFont);
-    for (TLabel *L : findChildren<TLabel *>())
-        L->resize(L->sizeHint());
+    FitTexts(this);
 }
 
 void TForm1::CreateTrayComponents() {
