@@ -229,9 +229,10 @@ def near_midnight(obs, horizon, kind, start, end):
     """Whether PyEphem has an event of this kind within 20 minutes of either local midnight."""
     if kind == 'transit':
         found = []
-        for method, t in ((obs.previous_transit, start), (obs.next_transit, end)):
-            obs.date = ephem.Date(t + TDT_TO_EPHEM)
-            found.append(float(method(horizon.body)) - TDT_TO_EPHEM)
+        for t in (start, end):
+            for method in (obs.previous_transit, obs.next_transit):
+                obs.date = ephem.Date(t + TDT_TO_EPHEM)
+                found.append(float(method(horizon.body)) - TDT_TO_EPHEM)
     else:
         found = horizon.crossings(kind == 'rise')
     return any(abs(e - m) <= NEAR_MIDNIGHT for e in found for m in (start, end))
@@ -244,6 +245,8 @@ def compare_local_days(rows):
     # [both have one, neither, differ near a midnight, differ otherwise (random), (polar)]
     answers = {key: [0, 0, 0, 0, 0] for _, _, key in LOCAL_COLUMNS}
     worst = {key: (0.0, None) for _, _, key in LOCAL_COLUMNS}
+    odd = []  # (|latitude|, event) of random days whose answers differ away from a midnight
+    large = []  # |latitude| of random days with a difference above 20 minutes
     for row in rows:
         day = float(row['day'])
         zone = float(row['zone']) / 24.0
@@ -260,17 +263,22 @@ def compare_local_days(rows):
             elif math.isnan(ours) or not theirs:
                 if near_midnight(obs, horizon, kind, start, end):
                     a[2] += 1
+                elif row['kind'] == 'random':
+                    a[3] += 1
+                    odd.append((abs(float(row['latitude'])), f'{body} {kind}'))
                 else:
-                    a[3 if row['kind'] == 'random' else 4] += 1
+                    a[4] += 1
             else:
                 a[0] += 1
                 d = (ours - min(theirs, key=lambda e: abs(e - ours))) / MINUTE
                 if row['kind'] == 'random':
                     diffs[key].append(d)
                     by_zone[key].setdefault(float(row['zone']), []).append(d)
+                    if abs(d) > 20:
+                        large.append(abs(float(row['latitude'])))
                 if abs(d) > abs(worst[key][0]):
                     worst[key] = (d, row)
-    return diffs, by_zone, answers, worst
+    return diffs, by_zone, answers, worst, sorted(odd), large
 
 
 # PyEphem's Moon steps at 2950-01-01; its phases from then on are shown apart.
@@ -315,7 +323,8 @@ def main():
     seasons = compare_seasons(run(args.driver, 'seasons', 1700, 2900))
     phases = compare_phases(run(args.driver, 'phases', 1900, 2100))
     local_rows = run(args.driver, 'localday', args.count, args.seed + 1)
-    local_diffs, local_by_zone, local_answers, local_worst = compare_local_days(local_rows)
+    (local_diffs, local_by_zone, local_answers, local_worst, local_odd,
+     local_large) = compare_local_days(local_rows)
     true_ut, true_tt, true_by_century = compare_true_phases(
         run(args.driver, 'truephases', 1600, 2999))
 
@@ -446,7 +455,16 @@ def main():
       'it overlaps, so they differ from PyEphem\'s as those do. Where PyEphem\'s event lies '
       'within minutes of a local midnight, a difference of a few minutes puts it in the other '
       'day, and one side has the event that day while the other has none; those cases are '
-      'counted apart. The other differing answers are the grazing Moon and the polar rows.')
+      'counted apart.' + (
+          f' The {len(local_odd)} events of random days whose answers differ otherwise are '
+          'Moon events at latitudes of ' + ', '.join(f'{lat:.1f}°' for lat, _ in local_odd) + ' (north or '
+          'south): the grazing Moon, where the single correction step of a UT day lands in '
+          'another day or finds no event.' if local_odd else '') +
+      ' The polar rows differ where the body only grazes the horizon.' + (
+          f' Where both have the event, {len(local_large)} random Moon events differ by more '
+          f'than 20 minutes, all at latitudes of {min(local_large):.1f}° or more: the same '
+          'grazing Moon, up to one side\'s event at the start of the day and the other\'s at '
+          'its end.' if local_large else ''))
     w('- **True phases.** The periodic terms of chapter 49 keep the phase theory within a '
       'fraction of a minute of PyEphem. In universal time the two delta T differ a little: '
       'PyEphem\'s table and the polynomials part by up to about 15 s around 1650 and 20 s '
