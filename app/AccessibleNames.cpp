@@ -26,7 +26,7 @@ constexpr TAccessibleEntry AccessibleNames[] = {
     {"ListBox2", "Month", nullptr},
     {"ListBox3", "Time zone", "Hours from Greenwich"},
     {"ButtonSpara", nullptr, "Save the place, time zone and settings"},
-    {"QvCalendar", "Calendar", "Days of the chosen month"},
+    {"QvCalendar", "Calendar", "Days of the chosen month; its context menu chooses the public holidays shown"},
     {"uppgang", nullptr, "Moon rise time"},
     {"nedgang", nullptr, "Moon set time"},
     {"Image30", "Sun", nullptr},

@@ -122,7 +122,9 @@ QIcon ProgramIcon() {
 
 QIcon TrayPhaseIcon(int N) {
     const QString Number = QStringLiteral("%1").arg(N, 2, 10, QLatin1Char('0'));
-    return QIcon(
-        new TDeferredIconEngine({{QStringLiteral(":/tray16/tray%1.png").arg(Number), {16, 16}},
-                                 {QStringLiteral(":/tray32/tray%1.png").arg(Number), {32, 32}}}));
+    TDeferredIconEngine::TFiles Files;
+    for (int Size : TrayIconSizes)
+        Files.append(
+            {QStringLiteral(":/tray%1/tray%2.png").arg(Size).arg(Number), QSize(Size, Size)});
+    return QIcon(new TDeferredIconEngine(std::move(Files)));
 }

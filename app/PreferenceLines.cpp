@@ -1,5 +1,8 @@
 #include "app/PreferenceLines.h"
 
+#include "calendar/GermanStates.h"
+
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -17,7 +20,7 @@ constexpr TLineRule LineRules[] = {
     {true, -89, 89},   // latitude, whole degrees, as the latitude list can show it
     {true, -180, 180}, // longitude, whole degrees
     {true, -24, 24},   // time zone, whole hours
-    {true, 0, 24},     // index in the time-zone list
+    {true, 0, 25},     // index in the time-zone list, 25 the system's zone
     {true, -24, 24},   // summer hour
     {false, 0, 0},     // good fishing days "1" / "0"
     {false, 0, 0},     // half hour "0.5" / "0"
@@ -27,15 +30,38 @@ constexpr TLineRule LineRules[] = {
     {true, 0, 2},      // view of the Moon: 0 north up, 1 by hemisphere, 2 as in the sky
 };
 constexpr int RuledLines = static_cast<int>(std::size(LineRules));
+// The lines the program writes: those of the rules and the holidays' state.
+constexpr int OwnLines = HolidayStateLine;
+static_assert(OwnLines > RuledLines);
 
 bool LineUsable(const QString &Line, const TLineRule &Rule) {
     if (!Rule.Integer)
-        return !Line.isEmpty();
+        return !Line.isEmpty() && Line.size() <= MaxOwnLineLength;
     bool Ok = false;
-    const int Value = Line.trimmed().toInt(&Ok, 10);
-    return Ok && Value >= Rule.Min && Value <= Rule.Max;
+    const QString Number = Line.trimmed();
+    const int Value = Number.toInt(&Ok, 10);
+    return Ok && Value >= Rule.Min && Value <= Rule.Max && Number.size() <= MaxOwnLineLength;
+}
+
+// The bytes a line takes in the file as Save writes it: Latin-1 and CR LF.
+qsizetype WrittenSize(const QString &Line) {
+    return Line.size() + 2;
 }
 } // namespace
+
+bool HolidayStateOfLine(const QString &Line, TGermanState &State) {
+    const QString Text = Line.trimmed().toUpper();
+    if (Text.isEmpty() || Text == QLatin1String("0")) {
+        State = gsNone;
+        return true;
+    }
+    return GermanStateOfCode(Text.toLatin1().constData(), State);
+}
+
+QString HolidayStateLineText(TGermanState State) {
+    return State < GermanStateCount ? QString::fromLatin1(GermanStates[State].Code)
+                                    : QStringLiteral("0");
+}
 
 QStringList DefaultPreferenceLines() {
     return {QStringLiteral("59"), QStringLiteral("-18"), QStringLiteral("1"), QStringLiteral("12"),
@@ -86,16 +112,41 @@ TPreferenceLoad CheckPreferenceLines(QStringList Lines) {
             Lines[I] = Lines.at(I).trimmed(); // " 59" reads as "59" everywhere
         }
     }
+    if (Lines.size() >= HolidayStateLine) {
+        QString &Line = Lines[HolidayStateLine - 1];
+        TGermanState State = gsNone;
+        if (!HolidayStateOfLine(Line, State)) {
+            Line = HolidayStateLineText(gsNone);
+            Result.Repaired = true;
+        } else if (!Line.isEmpty()) {
+            Line = HolidayStateLineText(State); // " by" reads as "BY"
+        }
+    }
     Result.Lines = Lines;
     return Result;
 }
 
 TPreferenceLoad ParsePreferenceFile(const QByteArray &Data, bool Truncated) {
-    const QByteArray Head = Data.left(MaxPreferenceFileBytes);
     const bool Cut = Truncated || Data.size() > MaxPreferenceFileBytes;
+    QByteArray Head = Data.left(MaxPreferenceFileBytes);
     // A NUL byte means binary content: what follows it is not read.
-    const bool Binary = Head.contains('\0');
+    const qsizetype Nul = Head.indexOf('\0');
+    const bool Binary = Nul >= 0;
+    if (Binary) {
+        Head.truncate(Nul);
+    } else if (Cut) {
+        // The line that the limit cuts through is not read at all.
+        Head.truncate(std::max(Head.lastIndexOf('\r'), Head.lastIndexOf('\n')) + 1);
+    }
     TPreferenceLoad Result = CheckPreferenceLines(SplitPreferenceText(Head));
-    Result.Repaired = Result.Repaired || Cut || Binary;
+    // The further lines that fit beside the program's own lines at their longest.
+    qsizetype Room = MaxPreferenceFileBytes - OwnLines * (MaxOwnLineLength + 2);
+    qsizetype Kept = std::min<qsizetype>(OwnLines, Result.Lines.size());
+    while (Kept < Result.Lines.size() && WrittenSize(Result.Lines.at(Kept)) <= Room)
+        Room -= WrittenSize(Result.Lines.at(Kept++));
+    const bool Dropped = Kept < Result.Lines.size();
+    Result.Lines.resize(Kept);
+    Result.Repaired = Result.Repaired || Binary;
+    Result.Partial = Cut || Dropped;
     return Result;
 }

@@ -4,6 +4,7 @@
 
 #include "app/lunaro2Unit.h"
 #include "astro/TimeFunc.h"
+#include "platform/SystemZone.h"
 
 #include <QDate>
 #include <QLocale>
@@ -187,7 +188,11 @@ QString Sentences(const QString &Lines) {
 } // namespace
 
 void TForm1::ShowTruePhases() {
-    const TZoneOffsetAt Zone = [this](TDateTime) { return TimeZoneOffset; };
+    // The system's zone gives each instant its own offset, summer time included.
+    const bool System = SystemZoneChosen();
+    const TZoneOffsetAt Zone = [this, System](TDateTime UT) {
+        return System ? static_cast<long double>(SystemZoneOffsetAt(UT)) : TimeZoneOffset;
+    };
     const std::vector<TLocalPhase> Phases = TruePhasesAround(SelYear, SelMonth, Zone);
     const struct {
         TLabel *Heading;

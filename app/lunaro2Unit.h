@@ -16,6 +16,7 @@ class TQvCalendar;
 class TTrayIcon;
 class TPopupMenu;
 class TMenuItem;
+enum TGermanState : uint8_t; // calendar/GermanStates.h
 
 class TForm1 : public QWidget {
 public:
@@ -118,6 +119,7 @@ public:
     int32_t TrayPicture = 0;             // phase icon in the notification area; 0 before the first
     TDateTime TrayDate = 0;              // the day whose phase it shows
     double TrayTurn = 0;                 // and its turn in the view
+    TDateTime ShownToday = 0;            // the day the calendar showed as today at the last look
 
     // --- Start-up and date selection (StartUp.cpp) ---
     void FormCreate(QObject *Sender);
@@ -158,6 +160,16 @@ public:
     void ListBox3Click(QObject *Sender);
     void ChecksommarClick(QObject *Sender);
     void Check05Click(QObject *Sender);
+    // The time-zone item after "+12": the system's zone, with its summer time.
+    static constexpr int SystemZoneItem = 25;
+    bool SystemZoneChosen() const;
+    // Enables the summer-time and half-hour boxes for a fixed zone; the system's zone has its
+    // own summer time.
+    void ShowZoneChoice();
+    // Recomputes the calendar's data of the selected day in the chosen zone. With the system's
+    // zone the offsets are those of the selected day, and TimeZoneOffset becomes the one in
+    // force at its end.
+    void UpdateCalendarInZone();
 
     // --- Tray behaviour (TrayBehaviour.cpp) ---
     void Button2Click(QObject *Sender);
@@ -179,6 +191,15 @@ public:
     // Shows phase icon Picture of the day Date in the notification area, turned for the view.
     void ShowTrayPhase(int Picture, TDateTime Date);
 
+    // --- Public holidays in the calendar (HolidayChoice.cpp) ---
+    // The calendar's context menu: "No holidays" and the sixteen states, one of them checked.
+    TPopupMenu *PopupHolidays = nullptr;
+    // Its items by TGermanState; the last, gsNone, is "No holidays".
+    std::array<TMenuItem *, 17> HolidayItems{};
+    void HolidaysClick(QObject *Sender);
+    // Shows the public holidays of State (none for gsNone) in the calendar, at the window's place.
+    void ApplyHolidayState(TGermanState State);
+
     // --- Rise and set captions ---
     // A rise or set instant as a time of day in the system's long time format, or "--:--:--"
     // when there is no such event that day.
@@ -197,4 +218,13 @@ private:
     void FitCaptions();
     // Creates the tray icons and the tray menu and runs their loading step.
     void CreateTrayComponents();
+    // Creates the calendar's menu of holidays.
+    void CreateHolidayMenu();
+
+    // Steps of the phase display (PhaseDisplay.cpp).
+    void HidePhasePictures();
+    void ReadSelectedDate();
+    void AlignDateLists();
+    void ScanMonth(int N);
+    void ClearMarks(int N);
 };

@@ -172,6 +172,10 @@ public:
     void SetYear(int Value) { SetDatePart(1, Value); }
     void SetMonth(int Value) { SetDatePart(2, Value); }
     void SetDay(int Value) { SetDatePart(3, Value); }
+    // Selects the day of Value (kept with its time of day) in one step: nothing happens for the
+    // day already selected; otherwise the change events follow, with the month and year steps
+    // when they change.
+    void SetDate(TDateTime Value);
 
     virtual int DaysThisMonth() const;
     // Recomputes the selected day's data; the event times are those of the selected calendar
@@ -240,8 +244,10 @@ public:
     // code, and Easter Sunday (0 when no date forms).
     int32_t HolidayCodeOf(TGermanState State, TDateTime Date) const;
     // The name of the holiday or named day of day 1..31 of the shown month under the calendar's
-    // state; empty without coCalcHolidays and for days without a code.
+    // state; empty without coCalcHolidays and for days without a code. A day's tooltip shows it.
     QString DayHolidayName(int Day) const;
+    // The day of the shown month in a cell, 0 for the header row and for cells outside the month.
+    int CellDay(int ACol, int ARow) const;
     static QString HolidayNameOf(int32_t Code);
     static TDateTime EasterSunday(int Year);
 
@@ -271,11 +277,11 @@ protected:
     void Click() override;
     void KeyDown(uint16_t &Key, TShiftState Shift) override;
     void WMSize(int ClientWidth, int ClientHeight) override;
+    bool event(QEvent *Event) override;
 
 private:
     QString CellText(int ACol, int ARow) const;
     void ChangeMonth(int Delta);
-    void SetDate(TDateTime Value);
     void DrawButton(TCanvas &Canvas, TRect Rect, bool Pressed);
 
     void CalcMoonData(TDateTime Date, const TDayOffset &Zone);

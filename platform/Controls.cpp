@@ -18,16 +18,6 @@
 #include <cmath>
 
 namespace {
-// Runs an event that the user or a timer set off. An error must not unwind through Qt's event
-// dispatch; it ends in the error box, as an unhandled error of an event handler does.
-template <typename F> void Guarded(F &&Step) {
-    try {
-        Step();
-    } catch (const std::exception &E) {
-        ShowMessage(QString::fromUtf8(E.what()));
-    }
-}
-
 TShiftState ShiftStateOf(const QMouseEvent *Event) {
     TShiftState Shift;
     const Qt::KeyboardModifiers Mods = Event->modifiers();
@@ -180,6 +170,10 @@ void TCheckBox::Click() {
 void TCheckBox::SetColors(const QColor &Text, const QColor &Background) {
     QPalette P = palette();
     P.setColor(QPalette::WindowText, Text);
+    // A disabled box shows its caption halfway to the background.
+    P.setColor(QPalette::Disabled, QPalette::WindowText,
+               QColor((Text.red() + Background.red()) / 2, (Text.green() + Background.green()) / 2,
+                      (Text.blue() + Background.blue()) / 2));
     P.setColor(QPalette::Window, Background);
     P.setColor(QPalette::Button, Background); // the background role of a button
     setPalette(P);

@@ -3,6 +3,7 @@
 // transparent labels, pictures, panels, buttons, window timers and a line store.
 #pragma once
 
+#include "platform/Events.h"
 #include "platform/Input.h"
 
 #include <QCheckBox>
@@ -17,9 +18,6 @@
 #include <future>
 
 class QTimer;
-
-using TNotifyEvent = std::function<void(QObject *Sender)>;
-using TMouseMoveEvent = std::function<void(QObject *Sender, TShiftState Shift, int X, int Y)>;
 
 // Events that the user or a timer sets off end in the error box when they fail; events run from
 // code (SetChecked, Click, Fire) pass their errors to the caller.

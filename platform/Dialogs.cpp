@@ -11,13 +11,14 @@ TMessageHandler &Handler() {
 }
 } // namespace
 
-void ShowMessage(const QString &Text) {
-    const QString Title = Application ? Application->Title() : QString();
+void ShowMessage(const QString &Text, const QString &Informative) {
+    const TMessageText Message{Application ? Application->Title() : QString(), Text, Informative};
     if (Handler()) {
-        Handler()(Title, Text);
+        Handler()(Message);
         return;
     }
-    QMessageBox Box(QMessageBox::NoIcon, Title, Text, QMessageBox::Ok);
+    QMessageBox Box(QMessageBox::NoIcon, Message.Title, Message.Text, QMessageBox::Ok);
+    Box.setInformativeText(Message.Informative);
     Box.exec();
 }
 

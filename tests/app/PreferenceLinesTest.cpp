@@ -1,5 +1,6 @@
 // Reading, checking and writing the preference lines without the window.
 #include "app/PreferenceLines.h"
+#include "calendar/GermanStates.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +41,8 @@ TEST(PreferenceLines, UnusableLinesTakeTheirDefaults) {
          {"-89", "180", "-24", "0", "1", "1", "0.5", "99", "0", "1", "2"},
          {"-89", "180", "-24", "0", "1", "1", "0.5", "99", "0", "1", "2"},
          false},
-        {"valid with extra lines", Defaults() + QStringList{"x", ""},
-         Defaults() + QStringList{"x", ""}, false},
+        {"valid with extra lines", Defaults() + QStringList{"0", "x", ""},
+         Defaults() + QStringList{"0", "x", ""}, false},
         {"ten lines take the default view without a repair", TenLines(), Defaults(), false},
         {"ten valid lines keep theirs",
          {"-89", "180", "-24", "0", "1", "1", "0.5", "99", "0", "1"},
@@ -72,7 +73,7 @@ TEST(PreferenceLines, UnusableLinesTakeTheirDefaults) {
          Defaults(),
          true},
         {"outside the lists",
-         {"90", "-181", "25", "25", "-25", "0", "0", "100", "-1", "0"},
+         {"90", "-181", "25", "26", "-25", "0", "0", "100", "-1", "0"},
          Defaults(),
          true},
         {"too large for an integer",
@@ -93,19 +94,53 @@ TEST(PreferenceLines, UnusableLinesTakeTheirDefaults) {
 }
 
 TEST(PreferenceLines, OnlyTheFirst64KiBAreRead) {
-    QByteArray Data = JoinPreferenceLines(Defaults());
+    // The program's own lines, the holidays' state included.
+    const QStringList Defaults = ::Defaults() + QStringList{"0"};
+    QByteArray Data = JoinPreferenceLines(Defaults);
     const TPreferenceLoad Small = ParsePreferenceFile(Data, false);
     EXPECT_FALSE(Small.Repaired);
-    EXPECT_EQ(Small.Lines, Defaults());
+    EXPECT_FALSE(Small.Partial);
+    EXPECT_EQ(Small.Lines, Defaults);
 
     while (Data.size() <= MaxPreferenceFileBytes)
         Data += "extra line\r\n";
+    // Good lines in a file used in part: nothing is repaired, the file is used in part.
     const TPreferenceLoad Big = ParsePreferenceFile(Data, false);
-    EXPECT_TRUE(Big.Repaired);
-    EXPECT_EQ(Big.Lines.mid(0, 11), Defaults());
-    EXPECT_LE(JoinPreferenceLines(Big.Lines).size(), MaxPreferenceFileBytes + 2);
+    EXPECT_FALSE(Big.Repaired);
+    EXPECT_TRUE(Big.Partial);
+    const qsizetype Own = Defaults.size();
+    EXPECT_EQ(Big.Lines.mid(0, Own), Defaults);
+    EXPECT_GT(Big.Lines.size(), Own);
+    for (const QString &Line : Big.Lines.mid(Own))
+        EXPECT_EQ(Line, "extra line");
+    EXPECT_LE(JoinPreferenceLines(Big.Lines).size(), MaxPreferenceFileBytes);
     // A reader that stopped at the limit says so.
-    EXPECT_TRUE(ParsePreferenceFile(Data.left(MaxPreferenceFileBytes), true).Repaired);
+    EXPECT_TRUE(ParsePreferenceFile(Data.left(MaxPreferenceFileBytes), true).Partial);
+    // What is kept reads back whole.
+    const TPreferenceLoad Again = ParsePreferenceFile(JoinPreferenceLines(Big.Lines), false);
+    EXPECT_FALSE(Again.Repaired);
+    EXPECT_FALSE(Again.Partial);
+    EXPECT_EQ(Again.Lines, Big.Lines);
+}
+
+// The program's own lines, however the handlers rewrite them, never push the further lines of
+// a full file past the limit: the lines kept leave them room at their longest.
+TEST(PreferenceLines, OwnLinesAtTheirLongestStillFit) {
+    QByteArray Data = JoinPreferenceLines(Defaults());
+    while (Data.size() <= 2 * MaxPreferenceFileBytes)
+        Data += "x\n";
+    TPreferenceLoad Load = ParsePreferenceFile(Data, false);
+    ASSERT_TRUE(Load.Partial);
+    for (qsizetype I = 0; I < Defaults().size(); ++I)
+        Load.Lines[I] = QString(MaxOwnLineLength, QLatin1Char('9'));
+    const QByteArray Written = JoinPreferenceLines(Load.Lines);
+    EXPECT_LE(Written.size(), MaxPreferenceFileBytes);
+    EXPECT_FALSE(ParsePreferenceFile(Written, false).Partial);
+    // A longer line of the program's own is not usable.
+    QStringList Long = Defaults();
+    Long[5] = QString(MaxOwnLineLength + 1, QLatin1Char('1'));
+    EXPECT_TRUE(CheckPreferenceLines(Long).Repaired);
+    EXPECT_EQ(CheckPreferenceLines(Long).Lines[5], "0");
 }
 
 TEST(PreferenceLines, BinaryContentIsReported) {
@@ -113,5 +148,27 @@ TEST(PreferenceLines, BinaryContentIsReported) {
     const TPreferenceLoad Load = ParsePreferenceFile(Data, false);
     EXPECT_TRUE(Load.Repaired);
     EXPECT_EQ(Load.Lines, Defaults());
+}
+
+// Line 12 names every state by its own code and reads back as that state; the other lines around
+// it are checked as before.
+TEST(PreferenceLines, HolidayStateLine) {
+    for (int S = 0; S <= gsNone; ++S) {
+        const auto State = static_cast<TGermanState>(S);
+        const QString Text = HolidayStateLineText(State);
+        TGermanState Read = gsBayern;
+        EXPECT_TRUE(HolidayStateOfLine(Text, Read)) << S;
+        EXPECT_EQ(Read, State) << S;
+        EXPECT_TRUE(HolidayStateOfLine(Text.toLower(), Read)) << S;
+        const TPreferenceLoad Load = CheckPreferenceLines(Defaults() + QStringList{Text});
+        EXPECT_FALSE(Load.Repaired) << S;
+        EXPECT_EQ(Load.Lines.at(11), Text) << S;
+    }
+    EXPECT_EQ(HolidayStateLineText(gsNone), QStringLiteral("0"));
+    const TPreferenceLoad Bad =
+        CheckPreferenceLines({"x", "", "", "", "", "", "", "", "", "", "1", "B Y"});
+    EXPECT_TRUE(Bad.Repaired);
+    EXPECT_EQ(Bad.Lines.at(0), QStringLiteral("59"));
+    EXPECT_EQ(Bad.Lines.at(11), QStringLiteral("0"));
 }
 } // namespace
