@@ -5,6 +5,7 @@
 #include "calendar/QvCal.h"
 #include "platform/Fonts.h"
 #include "platform/PopupMenu.h"
+#include "platform/TextFit.h"
 #include "tray/TrayIcon.h"
 
 #include <QHash>
@@ -359,8 +360,7 @@ void TForm1::FitCaptions() {
     QFont FormFont = font();
     FormFont.setFamilies(InstalledFamilyFirst(FormFont.families()));
     setFont(FormFont);
-    for (TLabel *L : findChildren<TLabel *>())
-        L->resize(L->sizeHint());
+    FitTexts(this);
 }
 
 void TForm1::CreateTrayComponents() {

@@ -50,13 +50,13 @@ TForm1::TForm1(QWidget *Parent) : QWidget(Parent) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(632, 446);
-    // "MS Sans Serif", or the nearest narrow sans serif the system has.
+    // The window's font: Liberation Sans 8 points (Debian's fonts-liberation2), a sans serif with
+    // Arial's widths, in which every text of the layout fits. Without it a family of the same
+    // widths, else DejaVu Sans; FitCaptions narrows or shrinks what would not fit then.
     QFont FormFont;
-    FormFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                          QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                          QStringLiteral("Arimo"), QStringLiteral("Nimbus Sans"),
-                          QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans Condensed"),
-                          QStringLiteral("DejaVu Sans")});
+    FormFont.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                          QStringLiteral("Arial"), QStringLiteral("Helvetica"),
+                          QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
     FormFont.setStyleHint(QFont::SansSerif);
     FormFont.setPointSize(8);
     setFont(FormFont);

@@ -2,6 +2,7 @@
 
 #include "platform/Async.h"
 #include "platform/Dialogs.h"
+#include "platform/Fonts.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -13,6 +14,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QTimer>
 
 #include <cmath>
@@ -105,6 +108,30 @@ void TListBox::RowChanged() {
         Guarded([this] { Click(); });
 }
 
+int TListBox::TextRoom() const {
+    // An item view draws an item's text inside a margin on each side of the item.
+    const int Margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    int Room = contentsRect().width() - 2 * Margin;
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        Room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar()) +
+                style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, nullptr, this);
+    return Room;
+}
+
+void TListBox::FitText() {
+    QStringList Texts;
+    for (int I = 0; I < count(); ++I)
+        Texts << item(I)->text();
+    const int Room = TextRoom();
+    setFont(FittingFont(font(), [&Texts, Room](const QFont &F) {
+        const QFontMetrics Metrics(F);
+        for (const QString &T : Texts)
+            if (Metrics.horizontalAdvance(T) > Room)
+                return false;
+        return true;
+    }));
+}
+
 void TListBox::mousePressEvent(QMouseEvent *Event) {
     FClicked = false;
     QListWidget::mousePressEvent(Event);
@@ -123,14 +150,16 @@ void TListBox::Click() {
 // --- TCheckBox ---
 
 namespace {
-// The application's style with the box and its caption close together, as in the component
-// library's check boxes.
+// The application's style with the component library's check box: a box of 13 pixels and its
+// caption close beside it, which leaves the caption the room the window was laid out with.
 class TCompactCheckBoxStyle : public QProxyStyle {
 public:
     int pixelMetric(PixelMetric Metric, const QStyleOption *Option,
                     const QWidget *Widget) const override {
         if (Metric == PM_CheckBoxLabelSpacing)
             return 3;
+        if (Metric == PM_IndicatorWidth || Metric == PM_IndicatorHeight)
+            return 13;
         return QProxyStyle::pixelMetric(Metric, Option, Widget);
     }
 };
@@ -167,6 +196,17 @@ void TCheckBox::Click() {
         OnClick(this);
 }
 
+void TCheckBox::FitText() {
+    QStyleOptionButton Option;
+    initStyleOption(&Option);
+    const QRect Room = style()->subElementRect(QStyle::SE_CheckBoxContents, &Option, this);
+    setFont(FittingFont(font(), [this, Room](const QFont &F) {
+        const QFontMetrics Metrics(F);
+        return Metrics.horizontalAdvance(text()) <= Room.width() &&
+               Metrics.height() <= Room.height();
+    }));
+}
+
 void TCheckBox::SetColors(const QColor &Text, const QColor &Background) {
     QPalette P = palette();
     P.setColor(QPalette::WindowText, Text);
@@ -192,8 +232,32 @@ void TLabel::SetCaption(const QString &Value) {
     if (Value == text())
         return;
     setText(Value);
+    FitToRoom();
     if (AutoSize)
         resize(sizeHint());
+}
+
+void TLabel::SetRoom(const QSize &Room) {
+    FRoom = Room;
+    FOwnFont = font();
+    FitToRoom();
+    if (AutoSize)
+        resize(sizeHint());
+}
+
+void TLabel::FitToRoom() {
+    if (FRoom.isEmpty())
+        return;
+    const auto Use = [this](const QFont &F) {
+        if (!(font() == F))
+            setFont(F);
+    };
+    // The label's own size for the caption in each font tried: what AutoSize gives it.
+    Use(FittingFont(FOwnFont, [this, &Use](const QFont &F) {
+        Use(F);
+        const QSize Size = sizeHint();
+        return Size.width() <= FRoom.width() && Size.height() <= FRoom.height();
+    }));
 }
 
 void TLabel::SetOpaque(const QColor &Color) {
@@ -221,6 +285,17 @@ TButton::TButton(QWidget *Parent) : QPushButton(Parent) {
 void TButton::Click() {
     if (OnClick)
         OnClick(this);
+}
+
+void TButton::FitText() {
+    QStyleOptionButton Option;
+    initStyleOption(&Option);
+    const QRect Room = style()->subElementRect(QStyle::SE_PushButtonContents, &Option, this);
+    setFont(FittingFont(font(), [this, Room](const QFont &F) {
+        const QFontMetrics Metrics(F);
+        return Metrics.horizontalAdvance(text()) <= Room.width() &&
+               Metrics.height() <= Room.height();
+    }));
 }
 
 // --- TImage ---

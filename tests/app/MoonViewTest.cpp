@@ -185,6 +185,8 @@ TEST_F(MoonViewTest, AChosenPlaceInTheOtherHemisphereTurnsThePicturesAtOnce) {
 
 TEST_F(MoonViewTest, ViewMenuOpensFromThePictureByMouseAndKeyboard) {
     StartAt("-33", "-151");
+    // The window starts on "Hide", the first stop of the tab order.
+    EXPECT_EQ(QApplication::focusWidget(), Form->Button2);
     // A right click on the picture, through the window as the window system delivers it.
     QWindow *W = Form->windowHandle();
     const QPoint Local = Form->Panel1->mapTo(Form.get(), QPoint(150, 150));
@@ -206,7 +208,7 @@ TEST_F(MoonViewTest, ViewMenuOpensFromThePictureByMouseAndKeyboard) {
         EXPECT_EQ(Menu->Items(I)->Action()->isChecked(), I == 1) << I;
 
     // From the keyboard: the picture is the last stop of the tab order, before "Hide" comes
-    // round again; the menu key and Shift+F10 open the menu there.
+    // round again. The menu key and Shift+F10 open the menu there.
     Form->Button2->setFocus();
     QTest::keyClick(Form->Button2, Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_EQ(QApplication::focusWidget(), Form->Panel1);
