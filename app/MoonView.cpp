@@ -110,7 +110,7 @@ double SymbolTurn(TMoonView View, double Latitude) {
 }
 
 void TForm1::CreateViewMenu() {
-    PopupMenu2 = new TPopupMenu(this);
+    PopupMenu2 = new TPopupMenu(this, this);
     NorthUp1 = PopupMenu2->Add(QStringLiteral("NorthUp1"), QStringLiteral("North up"),
                                [this](QObject *Sender) { NorthUp1Click(Sender); });
     Automatic1 =

@@ -206,6 +206,8 @@ TEST_F(MoonViewTest, ViewMenuOpensFromThePictureByMouseAndKeyboard) {
     EXPECT_EQ(Menu->Items(2)->Caption(), "As seen in the sky");
     for (int I = 0; I < 3; ++I)
         EXPECT_EQ(Menu->Items(I)->Action()->isChecked(), I == 1) << I;
+    // A popup of the window, so that a Wayland compositor places it beside the picture.
+    EXPECT_EQ(Menu->Menu()->parentWidget(), Form.get());
 
     // From the keyboard: the picture is the last stop of the tab order, before "Hide" comes
     // round again. The menu key and Shift+F10 open the menu there.
