@@ -1,6 +1,7 @@
 // The main window's creation, its start-up handler and the date selection: the year and month
 // lists and the calendar's change handler with the rise and set captions.
 #include "app/Icons.h"
+#include "app/TimeOfDayFormat.h"
 #include "app/lunaro2Unit.h"
 #include "astro/TimeFunc.h"
 #include "calendar/QvCal.h"
@@ -27,20 +28,6 @@ int SelectedNumber(const TListBox *List) {
     return Index < 0 ? 0 : List->Items(Index).toInt();
 }
 
-// The locale's long time format without its time-zone part.
-QString TimeFormatWithoutZone() {
-    const QString Format = QLocale::system().timeFormat(QLocale::LongFormat);
-    QString Result;
-    bool Quoted = false;
-    for (QChar C : Format) {
-        if (C == QLatin1Char('\''))
-            Quoted = !Quoted;
-        if (C == QLatin1Char('t') && !Quoted)
-            continue;
-        Result += C;
-    }
-    return Result.simplified();
-}
 } // namespace
 
 TForm1::TForm1(QWidget *Parent) : QWidget(Parent) {
@@ -179,7 +166,7 @@ QString TForm1::FormatRiseSet(TDateTime Value) {
     const double Fraction = TimeOf(Value);
     const long long MSecs = std::llround(Fraction * MSecsPerDay) % MSecsPerDay;
     const QTime Time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(MSecs));
-    return QLocale::system().toString(Time, TimeFormatWithoutZone());
+    return QLocale().toString(Time, TimeOfDayFormat(QLocale()));
 }
 
 void TForm1::ShowRiseSetTimes() {

@@ -19,6 +19,7 @@ constexpr int TrayWatchInterval = 1000;
 class TQtShell : public TShellNotify {
 public:
     bool NotifyIcon(uint32_t Message, const TNotifyIconData &Data) override;
+    bool AreaAvailable() const override;
     QSystemTrayIcon *TrayIcon(uintptr_t Wnd, uint32_t ID) const;
 
 private:
@@ -58,6 +59,11 @@ bool TQtShell::NotifyIcon(uint32_t Message, const TNotifyIconData &Data) {
     default:
         return false;
     }
+}
+
+bool TQtShell::AreaAvailable() const {
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) &&
+           QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 QSystemTrayIcon *TQtShell::TrayIcon(uintptr_t Wnd, uint32_t ID) const {

@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QImage>
 #include <QMenu>
+#include <QPainter>
 #include <QToolTip>
 #include <QWindow>
 
@@ -218,6 +220,66 @@ TEST_F(HolidayChoiceTest, LineTwelveChoosesTheStateAndABadOneIsReported) {
         EXPECT_EQ(CheckedItem(), C.State == gsNone ? QStringLiteral("No holidays")
                                                    : QString::fromUtf8(GermanStates[C.State].Name));
         Form.reset();
+    }
+}
+
+// May 2024 in Bayern, its four public holidays in the holiday colours and the tooltip over
+// Fronleichnam. With LUNARO_HOLIDAYS_SCREENSHOT set to a file name the window with the tooltip
+// is saved there (docs/holidays.png is made this way).
+TEST_F(HolidayChoiceTest, MonthWithHolidaysAndTheTooltipOfOne) {
+    WritePreferences(DefaultLines() + QStringList{"1", "BY"});
+    Start(2024, 5, 15);
+    FinishAnimation();
+    Form->Timer4->SetEnabled(false); // the marker in its shown phase
+    Form->prick->SetVisible(true);
+    ASSERT_EQ(Cal()->GermanState(), gsBayern);
+    const QImage Window = Form->grab().toImage();
+    const qreal Ratio = Window.devicePixelRatio();
+    // Red text in the cells of the public holidays (1, 9, 20 and 30 May), none in a plain day's.
+    auto HasRed = [&](int Day) {
+        const QPoint Corner = Cal()->mapTo(Form.get(), QPoint(0, 0));
+        const int Offset = Day - Cal()->FirstCellDay();
+        const TRect R = Cal()->CellRect(Offset % 7, Offset / 7 + 1);
+        for (int Y = R.Top; Y < R.Bottom; ++Y)
+            for (int X = R.Left; X < R.Right; ++X) {
+                const QColor C =
+                    Window.pixelColor(((QPointF(Corner) + QPointF(X, Y)) * Ratio).toPoint());
+                if (C.red() > 200 && C.green() < 80 && C.blue() < 80)
+                    return true;
+            }
+        return false;
+    };
+    for (int Day : {1, 9, 20, 30})
+        EXPECT_TRUE(HasRed(Day)) << Day;
+    for (int Day : {2, 21, 29})
+        EXPECT_FALSE(HasRed(Day)) << Day;
+
+    EXPECT_EQ(TooltipOfDay(30), QStringLiteral("Fronleichnam"));
+    QWidget *Tip = nullptr;
+    for (QWidget *W : QApplication::topLevelWidgets())
+        if (W->inherits("QLabel") && W->isVisible() && W->windowType() == Qt::ToolTip)
+            Tip = W;
+    ASSERT_NE(Tip, nullptr);
+    Tip->repaint();
+    // The window with the tip where it stands on the screen, on a canvas that holds both.
+    const QRect Frame(Form->mapToGlobal(QPoint(0, 0)), Form->size());
+    const QRect Both = Frame.united(Tip->geometry());
+    QImage Canvas((QSizeF(Both.size()) * Ratio).toSize(), QImage::Format_ARGB32);
+    Canvas.setDevicePixelRatio(Ratio);
+    Canvas.fill(Qt::transparent);
+    {
+        QPainter P(&Canvas);
+        P.drawImage(Frame.topLeft() - Both.topLeft(), Window);
+        P.drawPixmap(Tip->geometry().topLeft() - Both.topLeft(), Tip->grab());
+    }
+    // The tip lies beside the day it names.
+    const QPoint Day30 = Cal()->mapToGlobal(CentreOfDay(30));
+    EXPECT_LT((Tip->geometry().center() - Day30).manhattanLength(), 120);
+    QToolTip::hideText();
+
+    const QString Target = qEnvironmentVariable("LUNARO_HOLIDAYS_SCREENSHOT");
+    if (!Target.isEmpty()) {
+        EXPECT_TRUE(Canvas.save(Target, "PNG")) << Target.toStdString();
     }
 }
 
