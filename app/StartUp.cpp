@@ -61,38 +61,6 @@ TForm1::TForm1(QWidget *Parent) : QWidget(Parent) {
 
 TForm1::~TForm1() = default;
 
-void TForm1::ConnectEvents() {
-    // A click into the calendar runs the phase display twice: the calendar raises OnClick before
-    // it applies the clicked day, so Button1Click first shows the day selected so far; applying
-    // the day raises OnChange, and CalendarChange runs Button1Click again for the new day when
-    // the calendar shows the month list's month.
-    QvCalendar->OnChange = [this](QObject *Sender) { CalendarChange(Sender); };
-    QvCalendar->OnClick = [this](QObject *Sender) { Button1Click(Sender); };
-    Button1->OnClick = [this](QObject *Sender) { Button1Click(Sender); };
-    ListBox1->OnClick = [this](QObject *Sender) { ListBox1Click(Sender); };
-    ListBox2->OnClick = [this](QObject *Sender) { ListBox2Click(Sender); };
-    ListBox3->OnClick = [this](QObject *Sender) { ListBox3Click(Sender); };
-    ListLat1->OnClick = [this](QObject *Sender) { ListLat1Click(Sender); };
-    ListLat2->OnClick = [this](QObject *Sender) { ListLat2Click(Sender); };
-    ListLong1->OnClick = [this](QObject *Sender) { ListLong1Click(Sender); };
-    ListLong2->OnClick = [this](QObject *Sender) { ListLong2Click(Sender); };
-    Checksommar->OnClick = [this](QObject *Sender) { ChecksommarClick(Sender); };
-    Check05->OnClick = [this](QObject *Sender) { Check05Click(Sender); };
-    Checkfiske->OnClick = [this](QObject *Sender) { CheckfiskeClick(Sender); };
-    ButtonSpara->OnClick = [this](QObject *Sender) { ButtonSparaClick(Sender); };
-    Buttonweek->OnClick = [this](QObject *Sender) { ButtonweekClick(Sender); };
-    Button2->OnClick = [this](QObject *Sender) { Button2Click(Sender); };
-    Button3->OnClick = [this](QObject *Sender) { Button3Click(Sender); };
-    map->OnMouseMove = [this](QObject *Sender, TShiftState Shift, int X, int Y) {
-        mapMouseMove(Sender, Shift, X, Y);
-    };
-    map->OnClick = [this](QObject *Sender) { mapClick(Sender); };
-    Timer1->OnTimer = [this](QObject *Sender) { Timer1Timer(Sender); };
-    Timer2->OnTimer = [this](QObject *Sender) { Timer2Timer(Sender); };
-    Timer3->OnTimer = [this](QObject *Sender) { Timer3Timer(Sender); };
-    Timer4->OnTimer = [this](QObject *Sender) { Timer4Timer(Sender); };
-}
-
 void TForm1::FormCreate(QObject *Sender) {
     // Selecting from code runs no click handler; the year list stays unselected so that the
     // first phase display brings it into line with the calendar.

@@ -154,8 +154,15 @@ public:
     void Timer4Timer(QObject *Sender);
 
     // --- Coordinate lists and time zone (CoordinateLists.cpp) ---
-    // Fills ListLat1, ListLat2, ListLong1, ListLong2 and ListBox3 with their items.
-    void FillCoordinateLists();
+    // The items of the lists, as the form fills them: ListLat1 89°N .. 89°S, ListLong1 180°W ..
+    // 180°E, ListLat2 and ListLong2 the hundredths, ListBox3 the zones (and, in
+    // FormDescription.cpp, ListBox1 the years 1600..2999 and ListBox2 the months).
+    static QStringList LatitudeItems();
+    static QStringList LongitudeItems();
+    static QStringList HundredthItems();
+    static QStringList TimeZoneItems();
+    static QStringList YearItems();
+    static QStringList MonthItems();
     void ListLat1Click(QObject *Sender);
     void ListLat2Click(QObject *Sender);
     void ListLong1Click(QObject *Sender);
@@ -213,11 +220,11 @@ public:
     void ShowRiseSetTimes();
 
 private:
-    // Creates the controls from the form description (FormDescription.cpp).
+    // The form description (FormDescription.cpp) holds every control: BuildControls creates them
+    // into their members, NameControls gives them their names and descriptions for screen
+    // readers, ConnectEvents wires their events to the handlers.
     void BuildControls();
-    // Gives the controls their names and descriptions for screen readers (AccessibleNames.cpp).
     void NameControls();
-    // Wires the controls' events to the handlers.
     void ConnectEvents();
     // Settles the form's font family and sizes the captions to their text.
     void FitCaptions();
