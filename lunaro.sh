@@ -16,7 +16,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libfontc
 # checks the sources with.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libnova-dev xvfb xauth trayer xdotool
     dbus-daemon python3-pil python3-numpy python3-ephem fonts-dejavu-extra fonts-urw-base35
-    desktop-file-utils appstream dpkg-dev clang-format git)
+    desktop-file-utils appstream dpkg-dev file clang-format git)
 
 usage() {
     echo "usage: $0 run | test [--sanitize]" >&2

@@ -8,6 +8,7 @@
 #include <QBitmap>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QMouseEvent>
@@ -123,11 +124,23 @@ void TListBox::FitText() {
     for (int I = 0; I < count(); ++I)
         Texts << item(I)->text();
     const int Room = TextRoom();
+    // An item's width from its characters' advances, which is far faster than laying out each of
+    // a long list's items and never less than the laid-out width: kerning brings the characters
+    // of such items (digits, degrees, signs) closer if at all.
     setFont(FittingFont(font(), [&Texts, Room](const QFont &F) {
-        const QFontMetrics Metrics(F);
-        for (const QString &T : Texts)
-            if (Metrics.horizontalAdvance(T) > Room)
+        const QFontMetricsF Metrics(F);
+        QHash<QChar, qreal> Advances;
+        for (const QString &T : Texts) {
+            qreal Width = 0;
+            for (const QChar C : T) {
+                auto It = Advances.constFind(C);
+                if (It == Advances.constEnd())
+                    It = Advances.insert(C, Metrics.horizontalAdvance(C));
+                Width += *It;
+            }
+            if (std::ceil(Width) > Room)
                 return false;
+        }
         return true;
     }));
 }
