@@ -19,6 +19,8 @@
 #include <QStyleOptionButton>
 #include <QTimer>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -121,28 +123,42 @@ int TListBox::TextRoom() const {
 
 void TListBox::FitText() {
     QStringList Texts;
+    Texts.reserve(count());
     for (int I = 0; I < count(); ++I)
         Texts << item(I)->text();
-    const int Room = TextRoom();
     // An item's width from its characters' advances, which is far faster than laying out each of
     // a long list's items and never less than the laid-out width: kerning brings the characters
     // of such items (digits, degrees, signs) closer if at all.
-    setFont(FittingFont(font(), [&Texts, Room](const QFont &F) {
-        const QFontMetricsF Metrics(F);
-        QHash<QChar, qreal> Advances;
-        for (const QString &T : Texts) {
-            qreal Width = 0;
-            for (const QChar C : T) {
-                auto It = Advances.constFind(C);
-                if (It == Advances.constEnd())
-                    It = Advances.insert(C, Metrics.horizontalAdvance(C));
-                Width += *It;
+    setFont(FittingFontForWidth(
+        font(),
+        [&Texts](const QFont &F) {
+            const QFontMetricsF Metrics(F);
+            // The advances of the Latin-1 characters met so far, negative until measured.
+            std::array<qreal, 256> Latin1;
+            Latin1.fill(-1);
+            QHash<QChar, qreal> Others;
+            const auto Advance = [&](QChar C) {
+                if (C.unicode() < Latin1.size()) {
+                    qreal &A = Latin1[C.unicode()];
+                    if (A < 0)
+                        A = Metrics.horizontalAdvance(C);
+                    return A;
+                }
+                auto It = Others.constFind(C);
+                if (It == Others.constEnd())
+                    It = Others.insert(C, Metrics.horizontalAdvance(C));
+                return *It;
+            };
+            qreal Widest = 0;
+            for (const QString &T : Texts) {
+                qreal Width = 0;
+                for (const QChar C : T)
+                    Width += Advance(C);
+                Widest = std::max(Widest, Width);
             }
-            if (std::ceil(Width) > Room)
-                return false;
-        }
-        return true;
-    }));
+            return Widest;
+        },
+        TextRoom()));
 }
 
 void TListBox::mousePressEvent(QMouseEvent *Event) {

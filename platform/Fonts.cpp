@@ -2,6 +2,9 @@
 
 #include <QFontDatabase>
 
+#include <algorithm>
+#include <cmath>
+
 #ifdef LUNARO_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
@@ -96,13 +99,14 @@ void LoadFontConfiguration() {
 #endif
 }
 
-QFont FittingFont(const QFont &Font, const std::function<bool(const QFont &)> &Fits) {
-    if (Fits(Font))
-        return Font;
+namespace {
+// The fonts FittingFont tries, in its order: Font, Font semi-condensed, and that at sizes half a
+// point (a pixel for a font given in pixels) smaller each, down to 6 points (8 pixels).
+QList<QFont> FittingCandidates(const QFont &Font) {
+    QList<QFont> Candidates{Font};
     QFont Narrower = Font;
     Narrower.setStretch(QFont::SemiCondensed);
-    if (Fits(Narrower))
-        return Narrower;
+    Candidates << Narrower;
     // A font given in pixels steps by pixels, down to 8 (6 points on a 96 dpi screen).
     const bool InPoints = Font.pointSizeF() > 0;
     const qreal Step = InPoints ? 0.5 : 1.0;
@@ -114,8 +118,47 @@ QFont FittingFont(const QFont &Font, const std::function<bool(const QFont &)> &F
             Narrower.setPointSizeF(Size);
         else
             Narrower.setPixelSize(qRound(Size));
-        if (Fits(Narrower))
-            return Narrower;
+        Candidates << Narrower;
     }
-    return Narrower;
+    return Candidates;
+}
+
+qreal SizeOf(const QFont &Font) {
+    return Font.pointSizeF() > 0 ? Font.pointSizeF() : Font.pixelSize();
+}
+} // namespace
+
+QFont FittingFont(const QFont &Font, const std::function<bool(const QFont &)> &Fits) {
+    const QList<QFont> Candidates = FittingCandidates(Font);
+    for (const QFont &F : Candidates)
+        if (Fits(F))
+            return F;
+    return Candidates.back();
+}
+
+QFont FittingFontForWidth(const QFont &Font, const std::function<qreal(const QFont &)> &Width,
+                          int Room) {
+    const QList<QFont> Candidates = FittingCandidates(Font);
+    const qreal OwnWidth = Width(Font);
+    if (std::ceil(OwnWidth) <= Room)
+        return Font;
+    // The first narrower font that would fit if widths went with the size and the stretch: the
+    // search starts there, so that it usually measures two fonts instead of all.
+    const qsizetype Last = Candidates.size() - 1;
+    qsizetype Guess = 1;
+    while (Guess < Last && OwnWidth * Candidates[Guess].stretch() / 100.0 *
+                                   SizeOf(Candidates[Guess]) / SizeOf(Font) >
+                               Room)
+        ++Guess;
+    const auto Fits = [&](qsizetype I) { return std::ceil(Width(Candidates[I])) <= Room; };
+    // Past the own font the candidates only get narrower or smaller: once one fits, all after
+    // it do. The answer is the first that fits, found from the guess up or down.
+    if (Fits(Guess)) {
+        while (Guess > 1 && Fits(Guess - 1))
+            --Guess;
+        return Candidates[Guess];
+    }
+    while (Guess < Last && !Fits(Guess + 1))
+        ++Guess;
+    return Candidates[std::min(Guess + 1, Last)];
 }

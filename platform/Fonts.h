@@ -29,3 +29,11 @@ void LoadFontConfiguration();
 // drawn narrower) and that at sizes half a point smaller each, down to 6 points; the smallest of
 // them when none fits.
 QFont FittingFont(const QFont &Font, const std::function<bool(const QFont &)> &Fits);
+
+// FittingFont for a text Width(F) pixels wide in font F, which fits where it takes no more than
+// Room whole pixels, with fewer fonts measured: loading a font takes far longer than measuring
+// in it. Past Font the candidates only narrow and shrink, so the text's width must not grow from
+// one to the next; then the answer is FittingFont's. The first candidate measured after Font is
+// the one in which the text would fit if its width went with the size and the stretch.
+QFont FittingFontForWidth(const QFont &Font, const std::function<qreal(const QFont &)> &Width,
+                          int Room);

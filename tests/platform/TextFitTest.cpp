@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -77,6 +78,74 @@ INSTANTIATE_TEST_SUITE_P(
         TFitCase{"InPixelsNeverFitsAndEndsAtEightPixels", true, [](const QFont &) { return false; },
                  true, 8}),
     [](const testing::TestParamInfo<TFitCase> &Info) { return std::string(Info.param.Name); });
+
+// The search by width answers what FittingFont answers for "the text fits the room", for every
+// room from none to more than the text needs, whether or not the widths go with the size as the
+// search's first guess assumes.
+struct TWidthCase {
+    const char *Name;
+    bool InPixels; // the font is given in pixels, 12, else 8 points
+    std::function<qreal(const QFont &)> Width;
+};
+
+void PrintTo(const TWidthCase &C, std::ostream *Out) {
+    *Out << C.Name;
+}
+
+class FittingFontForWidthTest : public testing::TestWithParam<TWidthCase> {};
+
+TEST_P(FittingFontForWidthTest, AnswersAsTheSearchThroughEveryFont) {
+    const TWidthCase &C = GetParam();
+    QFont Own(QStringLiteral("Liberation Sans"));
+    if (C.InPixels)
+        Own.setPixelSize(12);
+    else
+        Own.setPointSize(8);
+    const int Needs = static_cast<int>(std::ceil(C.Width(Own)));
+    for (int Room = 0; Room <= Needs + 2; ++Room) {
+        const QFont Plain =
+            FittingFont(Own, [&](const QFont &F) { return std::ceil(C.Width(F)) <= Room; });
+        EXPECT_EQ(FittingFontForWidth(Own, C.Width, Room), Plain)
+            << "room " << Room << ": " << Plain.toString().toStdString();
+    }
+}
+
+// A text's width in a font of the family at hand.
+std::function<qreal(const QFont &)> Measured(const char *Family, const char *Text, bool Bold) {
+    return [=](const QFont &Font) {
+        QFont F = Font;
+        F.setFamily(QString::fromLatin1(Family));
+        F.setBold(Bold);
+        return QFontMetricsF(F).horizontalAdvance(QString::fromUtf8(Text));
+    };
+}
+
+// 100 pixels in the own font; Shrink gives the share left at a share of the own size.
+std::function<qreal(const QFont &)> Modelled(const std::function<qreal(qreal)> &Shrink) {
+    return [Shrink](const QFont &F) {
+        const bool InPoints = F.pointSizeF() > 0;
+        const qreal Share = InPoints ? F.pointSizeF() / 8 : F.pixelSize() / 12.0;
+        return 100 * Shrink(Share) * (F.stretch() == QFont::SemiCondensed ? 0.95 : 1);
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, FittingFontForWidthTest,
+    testing::Values(
+        TWidthCase{"ZoneNameInLiberationSans", false,
+                   Measured("Liberation Sans", "Europe/Berlin (auto)", false)},
+        TWidthCase{"ZoneNameInDejaVuSansWithItsCondensedFace", false,
+                   Measured("DejaVu Sans", "Europe/Berlin (auto)", false)},
+        TWidthCase{"BoldCaptionInDejaVuSans", false,
+                   Measured("DejaVu Sans", "Change start of week", true)},
+        TWidthCase{"InPixelsInLiberationSans", true,
+                   Measured("Liberation Sans", "America/Argentina/Buenos_Aires", false)},
+        TWidthCase{"WithTheSize", false, Modelled([](qreal S) { return S; })},
+        TWidthCase{"FarLessThanTheSize", false, Modelled([](qreal S) { return 0.9 + S / 10; })},
+        TWidthCase{"FarMoreThanTheSize", false, Modelled([](qreal S) { return S * S * S * S; })},
+        TWidthCase{"InOneStep", false, Modelled([](qreal S) { return S > 0.85 ? 1.0 : 0.5; })},
+        TWidthCase{"InPixelsWithTheSize", true, Modelled([](qreal S) { return S; })}),
+    [](const testing::TestParamInfo<TWidthCase> &Info) { return std::string(Info.param.Name); });
 
 // A parent of 200 x 100 pixels with a caption at 10, 10 of 13 pixels' height and one other
 // control placed around it.
