@@ -5,6 +5,7 @@
 #include "app/lunaro2Unit.h"
 #include "calendar/QvCal.h"
 #include "calendar/QvCalAccessible.h"
+#include "platform/Async.h"
 #include "platform/Fonts.h"
 #include "platform/PopupMenu.h"
 #include "platform/TextFit.h"
@@ -12,6 +13,9 @@
 
 #include <QHash>
 #include <QStringList>
+#include <future>
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -497,6 +501,17 @@ void ConfigureCalendar(TQvCalendar *C) {
 } // namespace
 
 void TForm1::BuildControls() {
+    // The lists' items depend on nothing of the window: a worker thread makes them while the
+    // controls before the lists are built.
+    using TItemLists = std::map<QStringList (*)(), QStringList>;
+    std::future<TItemLists> Making = StartOnWorker([] {
+        TItemLists Lists;
+        for (const TFormRow &E : FormDescription)
+            if (E.Items && !Lists.contains(E.Items))
+                Lists.emplace(E.Items, E.Items());
+        return Lists;
+    });
+    std::optional<TItemLists> Lists;
     QHash<QString, QObject *> Created;
     for (const TFormRow &E : FormDescription) {
         QWidget *Parent = this;
@@ -505,8 +520,11 @@ void TForm1::BuildControls() {
         QObject *Control = CreateControl(E, Parent, this);
         Created.insert(QString::fromUtf8(E.Name), Control);
         E.Member.Bind(*this, Control);
-        if (E.Items)
-            static_cast<TListBox *>(Control)->AddItems(E.Items());
+        if (E.Items) {
+            if (!Lists)
+                Lists = Making.get();
+            static_cast<TListBox *>(Control)->AddItems(Lists->at(E.Items));
+        }
     }
     ConfigureCalendar(QvCalendar);
     // The zone's name may be wider than the list.
