@@ -6,9 +6,11 @@
 #include "platform/Async.h"
 #include "platform/Clock.h"
 #include "platform/Fonts.h"
+#include "platform/SingleInstance.h"
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <cstdio>
 #include <future>
 
 namespace {
@@ -23,6 +25,19 @@ std::future<void> PrepareFonts(std::shared_future<void> Configuration) {
 } // namespace
 
 int LunaroMain(int argc, char *argv[], const std::function<void(TForm1 &)> &OnCreated) {
+    // One copy per user: a later start brings the running copy's window back and ends, before
+    // it builds anything.
+    TSingleInstance Instance(TSingleInstance::UserRuntimeDirectory(), QStringLiteral("lunaro"));
+    switch (Instance.Claim()) {
+    case TSingleInstance::ciAnswered:
+        return 0;
+    case TSingleInstance::ciNoAnswer:
+        std::fputs("lunaro: another copy is running but does not answer\n", stderr);
+        return 1;
+    case TSingleInstance::ciFirst:
+    case TSingleInstance::ciUnavailable:
+        break;
+    }
     // The calendar opens on today: its place-independent astronomy is computed meanwhile.
     const std::future<void> AstroData = TQvCalendar::PrefetchAstroData(Now());
     // So is the system's font configuration, while the application object is made.
@@ -36,10 +51,14 @@ int LunaroMain(int argc, char *argv[], const std::function<void(TForm1 &)> &OnCr
     LunaroApplication.SetWindowLong(GWL_EXSTYLE, LunaroApplication.GetWindowLong(GWL_EXSTYLE) |
                                                      WS_EX_TOOLWINDOW);
     LunaroApplication.SetTitle(QStringLiteral("Lunaro 2.0"));
+    // The desktop entry the program is installed with (packaging/lunaro.desktop).
+    QGuiApplication::setDesktopFileName(QStringLiteral("lunaro"));
     TForm1 Form1;
     LunaroApplication.SetMainForm(&Form1);
     // The form is stored visible: it shows at the end of its creation.
     Form1.show();
+    // A later start asks for the window as "Open" in the tray menu brings it.
+    Instance.Serve([&Form1](QObject *Sender) { Form1.Open1Click(Sender); });
     if (OnCreated)
         OnCreated(Form1);
     return LunaroApplication.Run();
