@@ -34,7 +34,7 @@ public:
     void Serve(std::function<void(QObject *Sender)> OnActivate);
 
     // How long a later start waits for the running copy's answer, in milliseconds.
-    static constexpr int AnswerTimeout = 5000;
+    int AnswerTimeout = 5000;
 
     // The user's runtime directory: XDG_RUNTIME_DIR when it is a directory of the user's own that
     // nobody else may enter, else such a directory made in the temporary directory; empty when
