@@ -116,10 +116,18 @@ protected:
         return P;
     }
 
-    // The program's item once it has registered with the watcher.
+    // The program's item once it has registered with the watcher and answers. At start the
+    // program adds its icon and at once replaces it by the day's phase; the first goes away.
     std::optional<TStatusNotifierWatcher::TItem> WaitItem(const TProgram &P) {
-        (void)QTest::qWaitFor([&] { return Watcher->ItemOf(P.Pid()).has_value(); }, WaitMs);
-        return Watcher->ItemOf(P.Pid());
+        std::optional<TStatusNotifierWatcher::TItem> Item;
+        (void)QTest::qWaitFor(
+            [&] {
+                Item = Watcher->ItemOf(P.Pid());
+                return Item && Watcher->ItemCount(P.Pid()) == 1 &&
+                       ReadItem(Bus->Connection(), *Item).has_value();
+            },
+            WaitMs);
+        return Watcher->ItemCount(P.Pid()) == 1 ? Item : std::nullopt;
     }
 
     // The program's windows on the screen now.
@@ -140,8 +148,14 @@ protected:
                 return W;
         return std::nullopt;
     }
-    bool WaitMainWindow(const TProgram &P, bool Shown) const {
-        return QTest::qWaitFor([&] { return MainWindow(P).has_value() == Shown; }, WaitMs);
+    // The main window once it is shown.
+    std::optional<TWindow> WaitMainWindow(const TProgram &P) const {
+        std::optional<TWindow> Window;
+        (void)QTest::qWaitFor([&] { return (Window = MainWindow(P)).has_value(); }, WaitMs);
+        return Window;
+    }
+    bool WaitMainWindowGone(const TProgram &P) const {
+        return QTest::qWaitFor([&] { return !MainWindow(P).has_value(); }, WaitMs);
     }
 
     // Presses a button of the main window as a screen reader's user does.
@@ -220,17 +234,18 @@ TEST_P(DesktopTest, HideLeavesTheIconOpenBringsTheWindowBackAndExitEndsTheProgra
     TProgram &P = StartProgram();
     const auto Item = WaitItem(P);
     ASSERT_TRUE(Item);
-    ASSERT_TRUE(WaitMainWindow(P, true)) << Describe(Windows(P)).toStdString();
-    const QSize Size = MainWindow(P)->Box.size();
+    const std::optional<TWindow> Shown = WaitMainWindow(P);
+    ASSERT_TRUE(Shown) << Describe(Windows(P)).toStdString();
 
     ASSERT_TRUE(Press(P, "Hide")) << "no Hide button to press";
-    EXPECT_TRUE(WaitMainWindow(P, false)) << Describe(Windows(P)).toStdString();
+    EXPECT_TRUE(WaitMainWindowGone(P)) << Describe(Windows(P)).toStdString();
     ASSERT_TRUE(Watcher->ItemOf(P.Pid()));
     EXPECT_EQ(Watcher->ItemOf(P.Pid())->Key(), Item->Key()) << "the icon stays as it was";
 
     ASSERT_TRUE(ChooseInMenu(*Item, "Open"));
-    ASSERT_TRUE(WaitMainWindow(P, true));
-    EXPECT_EQ(MainWindow(P)->Box.size(), Size);
+    const std::optional<TWindow> Back = WaitMainWindow(P);
+    ASSERT_TRUE(Back);
+    EXPECT_EQ(Back->Box.size(), Shown->Box.size());
     EXPECT_EQ(Windows(P).size(), 1) << Describe(Windows(P)).toStdString();
 
     ASSERT_TRUE(ChooseInMenu(*Item, "Exit"));
@@ -243,8 +258,9 @@ TEST_P(DesktopTest, ActivateAndContextMenuOpenTheMenuOnlyWhereThePointerIsKnown)
     TProgram &P = StartProgram();
     const auto Item = WaitItem(P);
     ASSERT_TRUE(Item);
-    ASSERT_TRUE(WaitMainWindow(P, true));
-    const QRect Main = MainWindow(P)->Box;
+    const std::optional<TWindow> Shown = WaitMainWindow(P);
+    ASSERT_TRUE(Shown);
+    const QRect Main = Shown->Box;
     // Where the user clicked the icon: the pointer, which an X11 program can read.
     const QPoint Click(Main.right() + 150, Main.top() + 40);
     if (!Wayland()) {
@@ -283,15 +299,15 @@ TEST_P(DesktopTest, ActivateAndContextMenuOpenTheMenuOnlyWhereThePointerIsKnown)
 TEST_P(DesktopTest, ASecondStartBringsTheRunningCopyBackAndAKilledCopyStopsNoStart) {
     TProgram &First = StartProgram();
     ASSERT_TRUE(WaitItem(First));
-    ASSERT_TRUE(WaitMainWindow(First, true));
+    ASSERT_TRUE(WaitMainWindow(First));
     ASSERT_TRUE(Press(First, "Hide"));
-    ASSERT_TRUE(WaitMainWindow(First, false));
+    ASSERT_TRUE(WaitMainWindowGone(First));
 
     // Started again (from another directory): the running copy's window comes back, and the new
     // start ends.
     TProgram &Second = StartProgram();
     EXPECT_EQ(Second.WaitForExit(), std::optional<int>(0)) << Second.Output().toStdString();
-    EXPECT_TRUE(WaitMainWindow(First, true));
+    EXPECT_TRUE(WaitMainWindow(First));
     EXPECT_EQ(Watcher->Items().size(), 1) << "one icon";
     EXPECT_TRUE(First.Running());
 
@@ -300,7 +316,7 @@ TEST_P(DesktopTest, ASecondStartBringsTheRunningCopyBackAndAKilledCopyStopsNoSta
     ASSERT_TRUE(QTest::qWaitFor([&] { return Watcher->Items().isEmpty(); }, WaitMs));
     TProgram &Third = StartProgram();
     EXPECT_TRUE(WaitItem(Third)) << Third.Output().toStdString();
-    EXPECT_TRUE(WaitMainWindow(Third, true));
+    EXPECT_TRUE(WaitMainWindow(Third));
     EXPECT_TRUE(Third.Running());
 }
 
@@ -313,8 +329,9 @@ TEST_P(X11DesktopTest, TheMainWindowIsANormalWindowOffTheTaskBarAndPager) {
     TProgram &P = StartProgram();
     const auto Item = WaitItem(P);
     ASSERT_TRUE(Item);
-    ASSERT_TRUE(WaitMainWindow(P, true));
-    const QString Id = MainWindow(P)->Id;
+    const std::optional<TWindow> Shown = WaitMainWindow(P);
+    ASSERT_TRUE(Shown);
+    const QString Id = Shown->Id;
     auto States = [&] {
         return RunCommand("xprop", {"-id", Id, "_NET_WM_STATE", "_NET_WM_WINDOW_TYPE"})
             .value_or(QString());
@@ -328,12 +345,13 @@ TEST_P(X11DesktopTest, TheMainWindowIsANormalWindowOffTheTaskBarAndPager) {
     ExpectOffTheTaskBar("at start");
 
     ASSERT_TRUE(Press(P, "Hide"));
-    ASSERT_TRUE(WaitMainWindow(P, false));
+    ASSERT_TRUE(WaitMainWindowGone(P));
     ASSERT_TRUE(RunCommand("xprop", {"-id", Id, "-remove", "_NET_WM_STATE"}));
     ASSERT_FALSE(States().contains("_NET_WM_STATE_SKIP_TASKBAR"));
     ASSERT_TRUE(ChooseInMenu(*Item, "Open"));
-    ASSERT_TRUE(WaitMainWindow(P, true));
-    EXPECT_EQ(MainWindow(P)->Id, Id);
+    const std::optional<TWindow> Back = WaitMainWindow(P);
+    ASSERT_TRUE(Back);
+    EXPECT_EQ(Back->Id, Id);
     ExpectOffTheTaskBar("after Hide and Open");
 }
 

@@ -13,6 +13,7 @@
 #include <QDBusVariant>
 #include <QTest>
 #include <QtEndian>
+#include <algorithm>
 
 namespace {
 const QString WatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
@@ -115,10 +116,16 @@ TStatusNotifierWatcher::~TStatusNotifierWatcher() {
 }
 
 std::optional<TStatusNotifierWatcher::TItem> TStatusNotifierWatcher::ItemOf(qint64 Pid) const {
+    std::optional<TItem> Result;
     for (const TItem &I : FItems)
         if (I.Pid == Pid)
-            return I;
-    return std::nullopt;
+            Result = I;
+    return Result;
+}
+
+qsizetype TStatusNotifierWatcher::ItemCount(qint64 Pid) const {
+    return std::count_if(FItems.begin(), FItems.end(),
+                         [Pid](const TItem &I) { return I.Pid == Pid; });
 }
 
 void TStatusNotifierWatcher::RegisterStatusNotifierItem(const QString &ServiceOrPath,
@@ -128,16 +135,21 @@ void TStatusNotifierWatcher::RegisterStatusNotifierItem(const QString &ServiceOr
         Item.Service = Message.service();
         Item.Path = ServiceOrPath;
     }
-    // An item whose name has gone already (a program may drop an icon at once) is not kept.
-    const QDBusReply<uint> Pid = FConnection.interface()->servicePid(Item.Service);
-    if (!Pid.isValid())
-        return;
-    Item.Pid = Pid.value();
     for (const TItem &I : FItems)
         if (I.Key() == Item.Key())
             return;
-    FItems << Item;
+    // Watched first, then asked for: a name that leaves after the answer is heard leaving, and
+    // one that has left already (a program may drop an icon at once) is not kept.
     FOwners->addWatchedService(Item.Service);
+    const QDBusReply<uint> Pid = FConnection.interface()->servicePid(Item.Service);
+    if (!Pid.isValid()) {
+        if (std::none_of(FItems.begin(), FItems.end(),
+                         [&](const TItem &I) { return I.Service == Item.Service; }))
+            FOwners->removeWatchedService(Item.Service);
+        return;
+    }
+    Item.Pid = Pid.value();
+    FItems << Item;
     emit ItemRegistered(Item.Key());
 }
 

@@ -37,8 +37,10 @@ public:
 
     bool Running() const { return FRunning; }
     const QList<TItem> &Items() const { return FItems; }
-    // The registered item of the process, if there is one.
+    // The item the process registered last, if it has one.
     std::optional<TItem> ItemOf(qint64 Pid) const;
+    // How many items of the process are registered.
+    qsizetype ItemCount(qint64 Pid) const;
 
     // The D-Bus interface (org.kde.StatusNotifierWatcher).
     void RegisterStatusNotifierItem(const QString &ServiceOrPath, const QDBusMessage &Message);
