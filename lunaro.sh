@@ -1,22 +1,31 @@
 #!/usr/bin/env bash
 # Lunaro 2.0: build and run the program, or build and run every test.
-#   ./lunaro.sh run               build and start the program
+#   ./lunaro.sh run               build and start the program in the directory it is called from
 #   ./lunaro.sh test [--sanitize] build and run all tests (with ASan and UBSan when asked)
 set -euo pipefail
+CALLER_DIR=$PWD
 cd "$(dirname "$0")"
+ROOT=$PWD
 
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libfontconfig-dev fonts-dejavu-core)
+# The program: its build tools and libraries, the time-zone data it reads, and the window's font
+# (Liberation Sans; DejaVu Sans for the other scripts and as the fallback the window also fits).
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libfontconfig-dev tzdata
+    fonts-liberation2 fonts-dejavu-core)
+# The tests: the libraries they link, the X server, tray host and session bus they run under,
+# what the asset and install checks call, and the formatter CI checks the sources with.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libnova-dev xvfb xauth trayer xdotool
-    python3-pil python3-numpy fonts-dejavu-extra desktop-file-utils appstream dpkg-dev)
+    dbus-daemon python3-pil python3-numpy python3-ephem fonts-dejavu-extra desktop-file-utils
+    appstream dpkg-dev clang-format git)
 
 usage() {
     echo "usage: $0 run | test [--sanitize]" >&2
     exit 2
 }
 
-# Installs the Debian packages that are missing, or says how to when not root.
+# Installs the Debian packages that are missing, or says how to when not root. Another apt or
+# dpkg run may hold the package locks meanwhile: apt-get waits for them.
 ensure_packages() {
-    local missing=() p
+    local missing=() p try
     for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
             missing+=("$p")
@@ -28,27 +37,31 @@ ensure_packages() {
         exit 1
     fi
     echo "Installing: ${missing[*]}"
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    local apt=(apt-get -o DPkg::Lock::Timeout=600 -o Acquire::Retries=3)
+    # The package lists' lock has no timeout of its own: retry while another update holds it.
+    for try in $(seq 60); do
+        "${apt[@]}" update -qq && break
+        [ "$try" -eq 60 ] && exit 1
+        sleep 10
+    done
+    DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-jobs() { nproc 2>/dev/null || echo 2; }
+build_jobs() { nproc 2>/dev/null || echo 2; }
 
 build() {
     local dir=$1
     shift
     cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-    cmake --build "$dir" -j "$(jobs)"
+    cmake --build "$dir" -j "$(build_jobs)"
 }
 
 cmd_run() {
     ensure_packages "${BUILD_PACKAGES[@]}"
     build build/release -DCMAKE_BUILD_TYPE=Release -DLUNARO_TESTS=OFF -DLUNARO_BENCH=OFF
-    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-        echo "lunaro: no display available (DISPLAY and WAYLAND_DISPLAY are not set)." >&2
-        exit 1
-    fi
-    exec build/release/app/lunaro
+    # The program keeps lupref.ini in its working directory: the one this was called from.
+    cd "$CALLER_DIR"
+    exec "$ROOT/build/release/app/lunaro"
 }
 
 cmd_test() {
@@ -60,14 +73,16 @@ cmd_test() {
         usage
     fi
     ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-    build "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUNARO_SANITIZE="$sanitize"
+    build "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUNARO_SANITIZE="$sanitize" -DLUNARO_WERROR=ON
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:${ASAN_OPTIONS:-}"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
     export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:${LSAN_OPTIONS:-}"
     # Widget tests run offscreen; the tests labelled x11 need a real X server with a tray host,
-    # which xvfb-run and trayer provide.
-    xvfb-run -a -s "-screen 0 1280x1024x24" tools/with-tray.sh \
-        ctest --test-dir "$dir" --output-on-failure -j "$(jobs)" --timeout 600
+    # which xvfb-run and trayer provide. The run has a session bus of its own (dbus-run-session):
+    # no test reaches the caller's session or starts one through D-Bus autolaunch.
+    unset DBUS_SESSION_BUS_ADDRESS
+    xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- tools/with-tray.sh \
+        ctest --test-dir "$dir" --output-on-failure -j "$(build_jobs)" --timeout 600
 }
 
 case "${1:-}" in

@@ -19,7 +19,7 @@ struct TAccessibleEntry {
 // clang-format off
 constexpr TAccessibleEntry AccessibleNames[] = {
     {"Image29", "Background", nullptr},
-    {"Panel1", "Moon phase", "The Moon as it looks on the chosen day"},
+    {"Panel1", "Moon phase", "The Moon as it looks on the chosen day; its menu turns it as seen from the place"},
     {"Button2", nullptr, "Hide the window to the notification area"},
     {"Button3", nullptr, "Close Lunaro"},
     {"ListBox1", "Year", nullptr},

@@ -2,6 +2,7 @@
 #include "app/PhaseModel.h"
 #include "app/lunaro2Unit.h"
 #include "calendar/QvCal.h"
+#include "platform/SystemZone.h"
 
 #include <cmath>
 
@@ -41,6 +42,7 @@ QStringList TimeZoneItems() {
         else
             Items << (Zone > 0 ? QStringLiteral("+%1").arg(Zone) : QString::number(Zone));
     }
+    Items << SystemTimeZoneName() + QStringLiteral(" (auto)");
     return Items;
 }
 } // namespace
@@ -56,6 +58,8 @@ void TForm1::FillCoordinateLists() {
     ListLong2->AddItems(HundredthItems());
     ListBox3->Clear();
     ListBox3->AddItems(TimeZoneItems());
+    // The zone's name may be wider than the list.
+    ListBox3->item(SystemZoneItem)->setToolTip(ListBox3->Items(SystemZoneItem));
 }
 
 // The four coordinate lists do the same: take the whole degrees from the degree lists and apply
@@ -81,16 +85,22 @@ void TForm1::ListLong2Click(QObject *Sender) {
 }
 
 void TForm1::ListBox3Click(QObject *Sender) {
-    // Any line 7 other than "0" adds the half hour, always toward the east.
-    const long double HalfHour = PrefLine(7) == QStringLiteral("0") ? 0.0L : 0.5L;
-    bool SummerOk = false;
-    const int Summer = PrefLine(5).trimmed().toInt(&SummerOk);
-    TimeZoneOffset = RoundSixByte((SummerOk ? Summer : 0) + ListBox3->ItemIndex() - 12 + HalfHour);
+    ShowZoneChoice();
+    if (SystemZoneChosen()) {
+        TimeZoneOffset = RoundSixByte(SystemZoneDay(DateOf(QvCalendar->SelectedDate())).After);
+    } else {
+        // Any line 7 other than "0" adds the half hour, always toward the east.
+        const long double HalfHour = PrefLine(7) == QStringLiteral("0") ? 0.0L : 0.5L;
+        bool SummerOk = false;
+        const int Summer = PrefLine(5).trimmed().toInt(&SummerOk);
+        TimeZoneOffset =
+            RoundSixByte((SummerOk ? Summer : 0) + ListBox3->ItemIndex() - 12 + HalfHour);
+    }
 
     SetPrefLine(3, QString::number(static_cast<long long>(std::trunc(TimeZoneOffset))));
     SetPrefLine(4, QString::number(ListBox3->ItemIndex()));
 
-    QvCalendar->UpdateCalendar(static_cast<double>(TimeZoneOffset));
+    UpdateCalendarInZone();
     CalendarChange(Sender);
 }
 
@@ -102,4 +112,24 @@ void TForm1::ChecksommarClick(QObject *Sender) {
 void TForm1::Check05Click(QObject *Sender) {
     SetPrefLine(7, Check05->Checked() ? QStringLiteral("0.5") : QStringLiteral("0"));
     ListBox3Click(Sender);
+}
+
+bool TForm1::SystemZoneChosen() const {
+    return ListBox3->ItemIndex() == SystemZoneItem;
+}
+
+void TForm1::ShowZoneChoice() {
+    const bool Fixed = !SystemZoneChosen();
+    Checksommar->setEnabled(Fixed);
+    Check05->setEnabled(Fixed);
+}
+
+void TForm1::UpdateCalendarInZone() {
+    if (!SystemZoneChosen()) {
+        QvCalendar->UpdateCalendar(static_cast<double>(TimeZoneOffset));
+        return;
+    }
+    const TZoneDay Zone = SystemZoneDay(DateOf(QvCalendar->SelectedDate()));
+    TimeZoneOffset = RoundSixByte(Zone.After);
+    QvCalendar->UpdateCalendar(TDayOffset{Zone.Before, Zone.After, Zone.Change});
 }

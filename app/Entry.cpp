@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/Async.h"
 #include "platform/Clock.h"
+#include "platform/Display.h"
 #include "platform/Fonts.h"
 #include "platform/SingleInstance.h"
 
@@ -12,6 +13,7 @@
 #include <QFontDatabase>
 #include <cstdio>
 #include <future>
+#include <optional>
 
 namespace {
 // Fills Qt's font database on a worker thread (it is shared and thread-safe), while the main
@@ -25,6 +27,10 @@ std::future<void> PrepareFonts(std::shared_future<void> Configuration) {
 } // namespace
 
 int LunaroMain(int argc, char *argv[], const std::function<void(TForm1 &)> &OnCreated) {
+    if (const QString Missing = MissingDisplay(argc, argv); !Missing.isEmpty()) {
+        std::fprintf(stderr, "%s\n", Missing.toLocal8Bit().constData());
+        return 1;
+    }
     // One copy per user: a later start brings the running copy's window back and ends, before
     // it builds anything.
     TSingleInstance Instance(TSingleInstance::UserRuntimeDirectory(), QStringLiteral("lunaro"));
@@ -43,7 +49,10 @@ int LunaroMain(int argc, char *argv[], const std::function<void(TForm1 &)> &OnCr
     // So is the system's font configuration, while the application object is made.
     const std::shared_future<void> FontConfiguration =
         StartOnWorker([] { LoadFontConfiguration(); }).share();
+    // A display that cannot be opened ends the program with one line, where Qt would abort.
+    std::optional<TDisplayOpening> Opening(std::in_place, argc, argv);
     QApplication App(argc, argv);
+    Opening.reset();
     const std::future<void> Fonts = PrepareFonts(FontConfiguration);
     TApplication LunaroApplication;
     LunaroApplication.Initialize();

@@ -131,7 +131,7 @@ constexpr TFormEntry FormDescription[] = {
     {"Label15", TKind::Label, nullptr, 526, 414, 0, 0, "Moon: Clementine,\nNASA/SDIO/USGS", fNone, 0},
 
     {"Button1", TKind::Button, nullptr, 8, 336, 121, 25, "Button1", fHidden, 0},
-    {"Memospara", TKind::Memo, nullptr, 16, 304, 65, 121, "59\n-18\n1\n12\n0\n0\n0\n00\n00\n0", fHidden, 0},
+    {"Memospara", TKind::Memo, nullptr, 16, 304, 65, 121, "59\n-18\n1\n12\n0\n0\n0\n00\n00\n0\n1", fHidden, 0},
 
     {"Timer1", TKind::Timer, nullptr, 0, 0, 0, 0, "", fOff, 100},
     {"Timer2", TKind::Timer, nullptr, 0, 0, 0, 0, "", fNone, 3600000},
@@ -387,6 +387,7 @@ void TForm1::CreateTrayComponents() {
         T->SetIcon(TrayPhaseIcon(N));
         TrayIcons[static_cast<size_t>(N)] = T;
     }
+    CreateViewMenu();
     // The loading step of the components, once all of them are set up.
     Traymoon->Loaded();
     for (int N = 1; N <= 28; ++N)

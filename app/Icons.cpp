@@ -1,4 +1,5 @@
 #include "app/Icons.h"
+#include "platform/Controls.h"
 
 #include <QIconEngine>
 #include <QList>
@@ -69,7 +70,48 @@ private:
     TFiles FFiles;
     std::unique_ptr<QIcon> FIcon;
 };
+// An icon whose every picture is another icon's turned about its centre.
+class TTurnedIconEngine : public QIconEngine {
+public:
+    TTurnedIconEngine(QIcon Icon, double Degrees) : FIcon(std::move(Icon)), FDegrees(Degrees) {}
+
+    void paint(QPainter *Painter, const QRect &Rect, QIcon::Mode Mode,
+               QIcon::State State) override {
+        const qreal Scale = Painter->device() ? Painter->device()->devicePixelRatioF() : 1.0;
+        const QPixmap P = scaledPixmap(Rect.size(), Mode, State, Scale);
+        const QSizeF Size = P.deviceIndependentSize();
+        Painter->drawPixmap(QPointF(Rect.x() + (Rect.width() - Size.width()) / 2,
+                                    Rect.y() + (Rect.height() - Size.height()) / 2),
+                            P);
+    }
+    QPixmap pixmap(const QSize &Size, QIcon::Mode Mode, QIcon::State State) override {
+        return TurnedPixmap(FIcon.pixmap(Size, 1.0, Mode, State), FDegrees);
+    }
+    QPixmap scaledPixmap(const QSize &Size, QIcon::Mode Mode, QIcon::State State,
+                         qreal Scale) override {
+        return TurnedPixmap(FIcon.pixmap(Size, Scale, Mode, State), FDegrees);
+    }
+    QSize actualSize(const QSize &Size, QIcon::Mode Mode, QIcon::State State) override {
+        return FIcon.actualSize(Size, Mode, State);
+    }
+    QList<QSize> availableSizes(QIcon::Mode Mode, QIcon::State State) override {
+        return FIcon.availableSizes(Mode, State);
+    }
+    bool isNull() override { return FIcon.isNull(); }
+    QString key() const override { return QStringLiteral("TTurnedIconEngine"); }
+    QIconEngine *clone() const override { return new TTurnedIconEngine(FIcon, FDegrees); }
+
+private:
+    QIcon FIcon;
+    double FDegrees;
+};
 } // namespace
+
+QIcon TurnedIcon(const QIcon &Icon, double Degrees) {
+    if (Degrees == 0)
+        return Icon;
+    return QIcon(new TTurnedIconEngine(Icon, Degrees));
+}
 
 QIcon ProgramIcon() {
     TDeferredIconEngine::TFiles Files;
@@ -80,7 +122,9 @@ QIcon ProgramIcon() {
 
 QIcon TrayPhaseIcon(int N) {
     const QString Number = QStringLiteral("%1").arg(N, 2, 10, QLatin1Char('0'));
-    return QIcon(
-        new TDeferredIconEngine({{QStringLiteral(":/tray16/tray%1.png").arg(Number), {16, 16}},
-                                 {QStringLiteral(":/tray32/tray%1.png").arg(Number), {32, 32}}}));
+    TDeferredIconEngine::TFiles Files;
+    for (int Size : TrayIconSizes)
+        Files.append(
+            {QStringLiteral(":/tray%1/tray%2.png").arg(Size).arg(Number), QSize(Size, Size)});
+    return QIcon(new TDeferredIconEngine(std::move(Files)));
 }

@@ -6,5 +6,12 @@
 
 // The program's icon, 16 to 256 pixels: the window's icon and the tray's start icon.
 QIcon ProgramIcon();
-// The tray picture of phase picture N (1..28), 16 and 32 pixels.
+// The sizes the tray pictures are drawn in: the notification areas' 16, 22 and 24 pixels, and
+// 32 and 48 for twice the scale.
+inline constexpr int TrayIconSizes[] = {16, 22, 24, 32, 48};
+// The tray picture of phase picture N (1..28) in every one of TrayIconSizes, from the
+// resources ":/trayS/trayNN.png" (S the size, NN the number with two digits).
 QIcon TrayPhaseIcon(int N);
+// The icon with every picture turned about its centre, counterclockwise by Degrees; the icon
+// itself for 0.
+QIcon TurnedIcon(const QIcon &Icon, double Degrees);

@@ -96,8 +96,10 @@ void TForm1::mapClick(QObject *) {
     latlong->SetCaption(latlong->Caption() + SelectedText(ListLong1) + QStringLiteral(".") +
                         SelectedText(ListLong2));
 
-    QvCalendar->UpdateCalendar(static_cast<double>(TimeZoneOffset));
+    UpdateCalendarInZone();
     ShowRiseSetTimes();
+    // The pictures and the tray icon as seen from the new place.
+    ShowMoonView();
 }
 
 void TForm1::Timer3Timer(QObject *) {

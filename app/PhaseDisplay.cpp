@@ -56,42 +56,66 @@ void TForm1::Button1Click(QObject *) {
     // can get here early) there is nothing to display; the start-up refresh follows.
     if (!PhasePictures[1])
         return;
+    HidePhasePictures();
+    ReadSelectedDate();
+    const bool FirstDisplay = ListBox1->ItemIndex() == -1;
+    if (FirstDisplay)
+        AlignDateLists();
 
-    for (int Index = 1; Index <= 31; ++Index)
-        PhasePictures[static_cast<size_t>(Index)]->SetVisible(false);
-
-    SelDay = static_cast<uint16_t>(QvCalendar->Day());
-    SelMonth = static_cast<uint16_t>(QvCalendar->Month());
-    SelYear = static_cast<uint16_t>(QvCalendar->Year());
-    PhaseDate = TPhaseDate{SelDay, SelMonth, SelYear};
-
-    // The first display brings the year and month lists into line with the calendar: the year
-    // list stops at "2400" for later (and earlier) years, the month list at "12".
-    bool FirstDisplay = false;
-    if (ListBox1->ItemIndex() == -1) {
-        FirstDisplay = true;
-        int Year = 0;
-        while (Year + 1 < ListBox1->Count() && ListBox1->Items(Year).toInt() != SelYear &&
-               ListBox1->Items(Year).toInt() < 2400)
-            ++Year;
-        ListBox1->SetItemIndex(Year);
-        int Month = 0;
-        while (Month + 1 < ListBox2->Count() && ListBox2->Items(Month).toInt() != SelMonth &&
-               ListBox2->Items(Month).toInt() < 12)
-            ++Month;
-        ListBox2->SetItemIndex(Month);
-    }
-
+    // The levels of the selected day and of the next (at a month's end, the next month's first).
     const long double pT = PhaseLevel(PhaseDate);
     PhaseDate.Day = static_cast<uint16_t>(SelDay + 1);
     const long double pN = PhaseLevel(PhaseDate);
     TargetPicture = 1;
     const int N = MonthScanLength(SelMonth);
+    ScanMonth(N);
+    TargetPicture = ChooseTargetPicture(pT, pN);
+    if (!Checkfiske->Checked())
+        ClearMarks(N);
 
+    ShowTruePhases();
+    ShowMoonView();
+    if (FirstDisplay || HiddenToTray == 1)
+        ShowTrayPhase(PictureNumberOf(TargetPicture), EncodeDate(SelYear, SelMonth, SelDay));
+    Timer1->SetEnabled(true);
+}
+
+void TForm1::HidePhasePictures() {
+    for (int Index = 1; Index <= 31; ++Index)
+        PhasePictures[static_cast<size_t>(Index)]->SetVisible(false);
+}
+
+void TForm1::ReadSelectedDate() {
+    SelDay = static_cast<uint16_t>(QvCalendar->Day());
+    SelMonth = static_cast<uint16_t>(QvCalendar->Month());
+    SelYear = static_cast<uint16_t>(QvCalendar->Year());
+    PhaseDate = TPhaseDate{SelDay, SelMonth, SelYear};
+}
+
+// The first display brings the year and month lists into line with the calendar: the year list
+// stops at "2400" for later (and earlier) years, the month list at "12". Selecting from code runs
+// no click handler.
+void TForm1::AlignDateLists() {
+    int Year = 0;
+    while (Year + 1 < ListBox1->Count() && ListBox1->Items(Year).toInt() != SelYear &&
+           ListBox1->Items(Year).toInt() < 2400)
+        ++Year;
+    ListBox1->SetItemIndex(Year);
+    int Month = 0;
+    while (Month + 1 < ListBox2->Count() && ListBox2->Items(Month).toInt() != SelMonth &&
+           ListBox2->Items(Month).toInt() < 12)
+        ++Month;
+    ListBox2->SetItemIndex(Month);
+}
+
+// Days 1..N of the selected month: the four phase-day labels and, with the good-fishing box
+// checked, each day's mark.
+void TForm1::ScanMonth(int N) {
     newmoon->SetCaption(QString());
     fullmoon->SetCaption(QString());
     firstq->SetCaption(QString());
     lastq->SetCaption(QString());
+    const bool MarkDays = Checkfiske->Checked();
 
     for (int D = 1; D <= N; ++D) {
         PhaseDate.Day = static_cast<uint16_t>(D);
@@ -102,9 +126,11 @@ void TForm1::Button1Click(QObject *) {
         const long double S = PhaseLevel(PhaseDate);
         const bool Waxing = R < S;
 
-        const int Mark = MarkRule(R, Waxing);
-        if (Mark >= 0)
-            QvCalendar->SetMark(D, Mark == 1);
+        if (MarkDays) {
+            const int Mark = MarkRule(R, Waxing);
+            if (Mark >= 0)
+                QvCalendar->SetMark(D, Mark == 1);
+        }
 
         const auto NotAdjacent = [](int) { return true; };
         const auto MoreThan20DaysLater = [D](int First) { return D - First > 20; };
@@ -116,27 +142,19 @@ void TForm1::Button1Click(QObject *) {
             OfferDay(fullmoon, D, NotAdjacent);
         if (R > 4290 && R < 5005 && R >= S)
             OfferDay(lastq, D, MoreThan20DaysLater);
-
-        TargetPicture = ChooseTargetPicture(pT, pN);
-        if (!Checkfiske->Checked())
-            for (int Day = 1; Day <= N; ++Day)
-                QvCalendar->SetMark(Day, false);
     }
+}
 
-    if (FirstDisplay || HiddenToTray == 1) {
-        // Assigning the icon alone leaves the notification area as it is: remove and re-add.
-        Traymoon->SetIcon(TrayIcon(PictureNumberOf(TargetPicture))->Icon());
-        Traymoon->SetIconVisible(false);
-        Traymoon->SetIconVisible(true);
-    }
-    Timer1->SetEnabled(true);
+// Without the good-fishing box no scanned day is marked; days after N keep their marks.
+void TForm1::ClearMarks(int N) {
+    for (int Day = 1; Day <= N; ++Day)
+        QvCalendar->SetMark(Day, false);
 }
 
 void TForm1::Timer1Timer(QObject *) {
     if (!PhasePictures[1])
         return;
-    for (int Index = 1; Index <= 31; ++Index)
-        PhasePictures[static_cast<size_t>(Index)]->SetVisible(false);
+    HidePhasePictures();
     if (CurrentPicture < TargetPicture)
         ++CurrentPicture;
     else if (CurrentPicture > TargetPicture)

@@ -1,5 +1,8 @@
 #include "app/PreferenceLines.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 struct TLineRule {
     bool Integer; // the line must hold an integer in Min..Max; otherwise any text but empty
@@ -7,33 +10,44 @@ struct TLineRule {
     int Max;
 };
 
-// Lines 1..10.
-constexpr TLineRule LineRules[10] = {
+// Files written before line 11 existed end after line 10; a missing later line is no fault.
+constexpr int RequiredLines = 10;
+
+// Lines 1..11.
+constexpr TLineRule LineRules[] = {
     {true, -89, 89},   // latitude, whole degrees, as the latitude list can show it
     {true, -180, 180}, // longitude, whole degrees
     {true, -24, 24},   // time zone, whole hours
-    {true, 0, 24},     // index in the time-zone list
+    {true, 0, 25},     // index in the time-zone list, 25 the system's zone
     {true, -24, 24},   // summer hour
     {false, 0, 0},     // good fishing days "1" / "0"
     {false, 0, 0},     // half hour "0.5" / "0"
     {true, 0, 99},     // hundredths of latitude, index in ListLat2
     {true, 0, 99},     // hundredths of longitude, index in ListLong2
     {false, 0, 0},     // first day of the week "0" / "1"
+    {true, 0, 2},      // view of the Moon: 0 north up, 1 by hemisphere, 2 as in the sky
 };
+constexpr int RuledLines = static_cast<int>(std::size(LineRules));
 
 bool LineUsable(const QString &Line, const TLineRule &Rule) {
     if (!Rule.Integer)
-        return !Line.isEmpty();
+        return !Line.isEmpty() && Line.size() <= MaxOwnLineLength;
     bool Ok = false;
-    const int Value = Line.trimmed().toInt(&Ok, 10);
-    return Ok && Value >= Rule.Min && Value <= Rule.Max;
+    const QString Number = Line.trimmed();
+    const int Value = Number.toInt(&Ok, 10);
+    return Ok && Value >= Rule.Min && Value <= Rule.Max && Number.size() <= MaxOwnLineLength;
+}
+
+// The bytes a line takes in the file as Save writes it: Latin-1 and CR LF.
+qsizetype WrittenSize(const QString &Line) {
+    return Line.size() + 2;
 }
 } // namespace
 
 QStringList DefaultPreferenceLines() {
     return {QStringLiteral("59"), QStringLiteral("-18"), QStringLiteral("1"), QStringLiteral("12"),
             QStringLiteral("0"),  QStringLiteral("0"),   QStringLiteral("0"), QStringLiteral("00"),
-            QStringLiteral("00"), QStringLiteral("0")};
+            QStringLiteral("00"), QStringLiteral("0"),   QStringLiteral("1")};
 }
 
 QStringList SplitPreferenceText(const QByteArray &Data) {
@@ -68,10 +82,10 @@ QByteArray JoinPreferenceLines(const QStringList &Lines) {
 TPreferenceLoad CheckPreferenceLines(QStringList Lines) {
     TPreferenceLoad Result;
     const QStringList Defaults = DefaultPreferenceLines();
-    for (int I = 0; I < 10; ++I) {
+    for (int I = 0; I < RuledLines; ++I) {
         if (I >= Lines.size()) {
             Lines << Defaults.at(I);
-            Result.Repaired = true;
+            Result.Repaired = Result.Repaired || I < RequiredLines;
         } else if (!LineUsable(Lines.at(I), LineRules[I])) {
             Lines[I] = Defaults.at(I);
             Result.Repaired = true;
@@ -84,11 +98,26 @@ TPreferenceLoad CheckPreferenceLines(QStringList Lines) {
 }
 
 TPreferenceLoad ParsePreferenceFile(const QByteArray &Data, bool Truncated) {
-    const QByteArray Head = Data.left(MaxPreferenceFileBytes);
     const bool Cut = Truncated || Data.size() > MaxPreferenceFileBytes;
+    QByteArray Head = Data.left(MaxPreferenceFileBytes);
     // A NUL byte means binary content: what follows it is not read.
-    const bool Binary = Head.contains('\0');
+    const qsizetype Nul = Head.indexOf('\0');
+    const bool Binary = Nul >= 0;
+    if (Binary) {
+        Head.truncate(Nul);
+    } else if (Cut) {
+        // The line that the limit cuts through is not read at all.
+        Head.truncate(std::max(Head.lastIndexOf('\r'), Head.lastIndexOf('\n')) + 1);
+    }
     TPreferenceLoad Result = CheckPreferenceLines(SplitPreferenceText(Head));
-    Result.Repaired = Result.Repaired || Cut || Binary;
+    // The further lines that fit beside the program's own lines at their longest.
+    qsizetype Room = MaxPreferenceFileBytes - RuledLines * (MaxOwnLineLength + 2);
+    qsizetype Kept = RuledLines;
+    while (Kept < Result.Lines.size() && WrittenSize(Result.Lines.at(Kept)) <= Room)
+        Room -= WrittenSize(Result.Lines.at(Kept++));
+    const bool Dropped = Kept < Result.Lines.size();
+    Result.Lines.resize(Kept);
+    Result.Repaired = Result.Repaired || Binary;
+    Result.Partial = Cut || Dropped;
     return Result;
 }

@@ -5,11 +5,17 @@
 #include <QByteArray>
 #include <QStringList>
 
-// At most this much of the file is read; a larger file is not a preferences file.
+// At most this much of the file is read, and the lines kept from it never make a larger file:
+// a larger file is used in part, and what Save writes then is read whole at the next start.
 inline constexpr qsizetype MaxPreferenceFileBytes = 64 * 1024;
+// The longest text that one of the program's own lines (those the check knows) may hold. A
+// file of MaxPreferenceFileBytes keeps room for all of them at this length, so that the
+// handlers' rewriting of these lines never makes the file larger than that.
+inline constexpr qsizetype MaxOwnLineLength = 30;
 
-// The ten lines stored with the form: 59°N, 18°E, zone +1 shown as "0 (GMT)", no summer hour,
-// no good fishing days, no half hour, hundredths 0 and 0, weeks from Sunday.
+// The lines stored with the form: 59°N, 18°E, zone +1 shown as "0 (GMT)", no summer hour,
+// no good fishing days, no half hour, hundredths 0 and 0, weeks from Sunday, the Moon shown as
+// seen in the place's hemisphere.
 QStringList DefaultPreferenceLines();
 
 // Splits 8-bit text (Latin-1) into lines: CR, LF or CR LF each end a line; a NUL byte ends the
@@ -20,15 +26,21 @@ QStringList SplitPreferenceText(const QByteArray &Data);
 QByteArray JoinPreferenceLines(const QStringList &Lines);
 
 struct TPreferenceLoad {
-    QStringList Lines;     // at least ten lines, every one of them usable
+    QStringList Lines;     // at least eleven lines, every one of them usable
     bool Repaired = false; // some line was missing or unusable and took its default
+    bool Partial = false; // the file was used in part: the lines after the first 64 KiB are dropped
 };
 
-// Checks the lines of a file and replaces each unusable one of the first ten by its default:
+// Checks the lines of a file and replaces each unusable one of the first eleven by its default:
 // line 1 an integer in -89..89, line 2 in -180..180, lines 3 and 5 integers in -24..24, line 4 in
-// 0..24, lines 8 and 9 in 0..99; lines 6, 7 and 10 must not be empty. Further lines stay as
-// they are.
+// 0..25, lines 8 and 9 in 0..99, line 11 in 0..2; lines 6, 7 and 10 must not be empty; none may
+// be longer than MaxOwnLineLength. A file of ten lines is whole (it was written before line 11
+// existed): line 11 then takes its default without a repair. Further lines stay as they are.
 TPreferenceLoad CheckPreferenceLines(QStringList Lines);
 
-// Reads the file's first MaxPreferenceFileBytes bytes; a file cut there counts as repaired.
+// The lines of a file from its first MaxPreferenceFileBytes bytes (Truncated: the reader stopped
+// there and the file goes on). Of a larger file only the whole lines in that part are read, and
+// only as many further lines are kept as fit, written with CR LF, beside the program's own lines
+// at their longest; a file used in part is Partial. A NUL byte ends the text and counts as a
+// repair.
 TPreferenceLoad ParsePreferenceFile(const QByteArray &Data, bool Truncated);

@@ -4,27 +4,21 @@
 #include "app/lunaro2Unit.h"
 #include "calendar/QvCal.h"
 #include "platform/Dialogs.h"
-
-#include <QFile>
-#include <QSaveFile>
+#include "platform/Files.h"
 
 namespace {
 // Opened by bare name: resolved against the current working directory.
 const char *const PreferenceFileName = "lupref.ini";
 const char *const LoadError = "An error occurred while loading preferences";
+const char *const PartlyLoaded = "The preferences file is too large and was read only in part";
 const char *const SaveError = "Fel uppstod vid sparande av fil";
 const char *const Saved = "Latitude, longitude, time zone and the good fish days option are saved";
 
-// Reads the file; false when it cannot be read at all.
-bool ReadPreferenceFile(QByteArray &Data, bool &Truncated) {
-    QFile File(QString::fromLatin1(PreferenceFileName));
-    if (!File.open(QIODevice::ReadOnly))
-        return false;
-    Data = File.read(MaxPreferenceFileBytes + 1);
-    if (Data.isEmpty() && File.error() != QFileDevice::NoError)
-        return false;
-    Truncated = Data.size() > MaxPreferenceFileBytes;
-    return true;
+QString PartNote() {
+    return QStringLiteral("%1: only the lines in its first %2 KiB are used, and Save writes "
+                          "back only these")
+        .arg(QString::fromLatin1(PreferenceFileName))
+        .arg(MaxPreferenceFileBytes / 1024);
 }
 } // namespace
 
@@ -37,52 +31,53 @@ void TForm1::SetPrefLine(int I, const QString &Text) {
 }
 
 void TForm1::LoadPreferences(QObject *) {
-    // 1. The file's lines replace the defaults; unusable lines keep their defaults.
-    QByteArray Data;
-    bool Truncated = false;
-    if (ReadPreferenceFile(Data, Truncated)) {
-        const TPreferenceLoad Load = ParsePreferenceFile(Data, Truncated);
+    // The file's lines replace the defaults; unusable lines keep their defaults. A file that
+    // cannot be read (missing, no regular file, unreadable) leaves all the defaults. Either way
+    // the user is told once.
+    const TFileRead File =
+        ReadRegularFile(QString::fromLatin1(PreferenceFileName), MaxPreferenceFileBytes);
+    if (File.Ok) {
+        const TPreferenceLoad Load = ParsePreferenceFile(File.Data, !File.Complete);
         Memospara->SetLines(Load.Lines);
         if (Load.Repaired)
-            ShowMessage(QString::fromLatin1(LoadError));
+            ShowMessage(QString::fromLatin1(LoadError), Load.Partial ? PartNote() : QString());
+        else if (Load.Partial)
+            ShowMessage(QString::fromLatin1(PartlyLoaded), PartNote());
     } else {
-        ShowMessage(QString::fromLatin1(LoadError));
+        ShowMessage(QString::fromLatin1(LoadError), File.Error);
     }
-    // 2.-3. The place in whole degrees.
+    // The place in whole degrees.
     LatDegrees = PrefLine(1).toInt();
     LongDegrees = PrefLine(2).toInt();
-    // 4. The hundredths lists; selecting from code runs no click handler.
+    // The hundredths of the place; selecting from code runs no click handler.
     ListLat2->SetItemIndex(PrefLine(8).toInt());
     ListLong2->SetItemIndex(PrefLine(9).toInt());
-    // 5. The offset from the stored whole hours and the summer hour.
+    // A first offset from the stored whole hours and the summer hour; a box checked below may
+    // recompute it from the time-zone list.
     TimeZoneOffset =
         RoundSixByte(static_cast<long double>(PrefLine(3).toInt() + PrefLine(5).toInt()));
-    // 6. The time-zone list.
+    // The time-zone list; with the system's zone the boxes have no effect.
     ListBox3->SetItemIndex(PrefLine(4).toInt());
-    // 7. The boxes; a box that becomes checked runs its handler.
+    ShowZoneChoice();
+    // The three boxes, by exact text; a box that becomes checked runs its handler.
     Checksommar->SetChecked(PrefLine(5) == QLatin1String("1"));
     Checkfiske->SetChecked(PrefLine(6) == QLatin1String("1"));
     Check05->SetChecked(PrefLine(7) == QLatin1String("0.5"));
-    // 8. The first day of the week.
+    // The first day of the week: Sunday for "0", Monday for anything else.
     QvCalendar->SetStartOfWeek(PrefLine(10) == QLatin1String("0") ? dowSunday : dowMonday);
+    // The view of the Moon; the pictures turn with the first phase display.
+    MoonView = MoonViewOfLine(PrefLine(11));
 }
 
 void TForm1::ButtonSparaClick(QObject *) {
-    // Written beside the old file and renamed over it, so that a failed save leaves it whole.
-    // Unbuffered, so that a failed write is seen here: a write error that surfaced only while
-    // the save file flushed its buffer on commit would not stop the rename.
-    QSaveFile File(QString::fromLatin1(PreferenceFileName));
-    bool Ok = File.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    if (Ok) {
-        const QByteArray Data = JoinPreferenceLines(Memospara->Lines());
-        if (File.write(Data) == Data.size() && File.error() == QFileDevice::NoError) {
-            Ok = File.commit();
-        } else {
-            File.cancelWriting();
-            Ok = false;
-        }
-    }
-    ShowMessage(QString::fromLatin1(Ok ? Saved : SaveError));
+    // The new file takes the old one's place in one step, so that a failed save leaves it whole;
+    // the box says why a save failed.
+    const QString Failure = ReplaceRegularFile(QString::fromLatin1(PreferenceFileName),
+                                               JoinPreferenceLines(Memospara->Lines()));
+    if (Failure.isEmpty())
+        ShowMessage(QString::fromLatin1(Saved));
+    else
+        ShowMessage(QString::fromLatin1(SaveError), Failure);
 }
 
 void TForm1::CheckfiskeClick(QObject *Sender) {

@@ -5,6 +5,7 @@
 #include "astro/TimeFunc.h"
 #include "calendar/QvCal.h"
 #include "calendar/QvCalAccessible.h"
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/PopupMenu.h"
 #include "tray/TrayIcon.h"
@@ -73,6 +74,10 @@ TForm1::TForm1(QWidget *Parent) : QWidget(Parent) {
 TForm1::~TForm1() = default;
 
 void TForm1::ConnectEvents() {
+    // A click into the calendar runs the phase display twice: the calendar raises OnClick before
+    // it applies the clicked day, so Button1Click first shows the day selected so far; applying
+    // the day raises OnChange, and CalendarChange runs Button1Click again for the new day when
+    // the calendar shows the month list's month.
     QvCalendar->OnChange = [this](QObject *Sender) { CalendarChange(Sender); };
     QvCalendar->OnClick = [this](QObject *Sender) { Button1Click(Sender); };
     Button1->OnClick = [this](QObject *Sender) { Button1Click(Sender); };
@@ -109,18 +114,18 @@ void TForm1::FormCreate(QObject *Sender) {
     ListLong2->SetItemIndex(0);
     ListBox2->SetItemIndex(0);
     LoadPreferences(Sender);
+    ShownToday = DateOf(Now());
     HiddenToTray = 0;
     for (int Index = 1; Index <= 31; ++Index)
         PhasePictures[static_cast<size_t>(Index)] = Image(PictureNumberOf(Index));
     CurrentPicture = 1;
-    for (int Index = 1; Index <= 31; ++Index)
-        PhasePictures[static_cast<size_t>(Index)]->SetVisible(false);
+    HidePhasePictures();
     Button1Click(Sender);
     mapClick(Sender);
 }
 
 void TForm1::CalendarChange(QObject *Sender) {
-    QvCalendar->UpdateCalendar(static_cast<double>(TimeZoneOffset));
+    UpdateCalendarInZone();
     const int M = SelectedNumber(ListBox2);
     try {
         ShowRiseSetTimes();

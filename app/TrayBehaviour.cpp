@@ -1,5 +1,7 @@
 // Hiding to and opening from the notification area, the two Exit commands and the hourly refresh.
 #include "app/lunaro2Unit.h"
+#include "calendar/QvCal.h"
+#include "platform/Clock.h"
 #include "tray/ShellNotify.h"
 #include "tray/TrayIcon.h"
 
@@ -43,6 +45,26 @@ void TForm1::Button3Click(QObject *) {
 }
 
 void TForm1::Timer2Timer(QObject *Sender) {
+    // At midnight today moves on. A selection still on the day shown as today follows it, with
+    // the lists and the tray icon; a day the user chose elsewhere stays chosen.
+    const TDateTime Today = DateOf(Now());
+    const bool FollowToday =
+        Today != ShownToday && DateOf(QvCalendar->SelectedDate()) == ShownToday;
+    ShownToday = Today;
+    if (FollowToday) {
+        // The lists first, from code (no click handler), so that the calendar's change event
+        // finds its month there and refreshes the phase display for the new day.
+        const TDateTime When = Now();
+        int Year = 0, Month = 0, Day = 0;
+        DecodeDate(When, Year, Month, Day);
+        for (int I = 0; I < ListBox1->Count(); ++I)
+            if (ListBox1->Items(I).toInt() == Year)
+                ListBox1->SetItemIndex(I);
+        ListBox2->SetItemIndex(Month - 1);
+        QvCalendar->SetDate(When);
+    }
     Button1Click(Sender);
     CalendarChange(Sender);
+    if (FollowToday)
+        ShowTrayPhase(PictureNumberOf(TargetPicture), Today);
 }

@@ -1,6 +1,7 @@
 // TForm1: the main window of Lunaro 2.0 with its controls, its shared state and its handlers.
 #pragma once
 
+#include "app/MoonView.h"
 #include "app/PhaseModel.h"
 #include "astro/DateUtils.h"
 #include "platform/Controls.h"
@@ -96,6 +97,10 @@ public:
     TMenuItem *Open1 = nullptr;
     TMenuItem *N1 = nullptr;
     TMenuItem *Close1 = nullptr;
+    TPopupMenu *PopupMenu2 = nullptr; // the phase picture's menu: the view of the Moon
+    TMenuItem *NorthUp1 = nullptr;
+    TMenuItem *Automatic1 = nullptr;
+    TMenuItem *InTheSky1 = nullptr;
 
     // --- Main window state ---
     std::array<TImage *, 32> PhasePictures{}; // indexes 1..31; empty until FormCreate fills it
@@ -109,6 +114,11 @@ public:
     uint16_t SelMonth = 0;
     uint16_t SelDay = 0;
     TPhaseDate PhaseDate{};
+    TMoonView MoonView = mvByHemisphere; // preference line 11
+    int32_t TrayPicture = 0;             // phase icon in the notification area; 0 before the first
+    TDateTime TrayDate = 0;              // the day whose phase it shows
+    double TrayTurn = 0;                 // and its turn in the view
+    TDateTime ShownToday = 0;            // the day the calendar showed as today at the last look
 
     // --- Start-up and date selection (StartUp.cpp) ---
     void FormCreate(QObject *Sender);
@@ -119,6 +129,9 @@ public:
     // --- Phase display (PhaseDisplay.cpp) ---
     void Button1Click(QObject *Sender);
     void Timer1Timer(QObject *Sender);
+    // Gives the phase-day captions and the large picture the true phases of the shown month and
+    // day as tooltips and descriptions (TruePhaseTips.cpp).
+    void ShowTruePhases();
 
     // --- Preferences (Preferences.cpp) ---
     void LoadPreferences(QObject *Sender);
@@ -146,6 +159,16 @@ public:
     void ListBox3Click(QObject *Sender);
     void ChecksommarClick(QObject *Sender);
     void Check05Click(QObject *Sender);
+    // The time-zone item after "+12": the system's zone, with its summer time.
+    static constexpr int SystemZoneItem = 25;
+    bool SystemZoneChosen() const;
+    // Enables the summer-time and half-hour boxes for a fixed zone; the system's zone has its
+    // own summer time.
+    void ShowZoneChoice();
+    // Recomputes the calendar's data of the selected day in the chosen zone. With the system's
+    // zone the offsets are those of the selected day, and TimeZoneOffset becomes the one in
+    // force at its end.
+    void UpdateCalendarInZone();
 
     // --- Tray behaviour (TrayBehaviour.cpp) ---
     void Button2Click(QObject *Sender);
@@ -153,6 +176,19 @@ public:
     void Close1Click(QObject *Sender);
     void Button3Click(QObject *Sender);
     void Timer2Timer(QObject *Sender);
+
+    // --- The view of the Moon (MoonView.cpp) ---
+    void CreateViewMenu();
+    void NorthUp1Click(QObject *Sender);
+    void Automatic1Click(QObject *Sender);
+    void InTheSky1Click(QObject *Sender);
+    // Sets the view, its preference line and the turns.
+    void SetMoonView(TMoonView View);
+    // Turns the phase pictures, the symbols and the tray icon for the view, the place and the
+    // day of the phase display, and checks the view's menu item.
+    void ShowMoonView();
+    // Shows phase icon Picture of the day Date in the notification area, turned for the view.
+    void ShowTrayPhase(int Picture, TDateTime Date);
 
     // --- Rise and set captions ---
     // A rise or set instant as a time of day in the system's long time format, or "--:--:--"
@@ -172,4 +208,11 @@ private:
     void FitCaptions();
     // Creates the tray icons and the tray menu and runs their loading step.
     void CreateTrayComponents();
+
+    // Steps of the phase display (PhaseDisplay.cpp).
+    void HidePhasePictures();
+    void ReadSelectedDate();
+    void AlignDateLists();
+    void ScanMonth(int N);
+    void ClearMarks(int N);
 };

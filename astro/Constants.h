@@ -11,7 +11,9 @@ inline constexpr long double OneOver360 = 0.00277777777777777777770L;
 inline constexpr long double J2000 = 2451545.0L;
 // Julian centuries per day, 1 / 36525.
 inline constexpr long double JulianCentury = 0.0000273785078713210130L;
-// Astronomical units per km, 1 / 149597869.
+// Kilometres per astronomical unit, and astronomical units per km (1 / KmPerAU, as the decimal
+// the formulas write).
+inline constexpr long double KmPerAU = 149597869.0L;
 inline constexpr long double AUPerKm = 6.68458719823074485e-9L;
 
 // Julian centuries from J2000.0 of a Julian Day.

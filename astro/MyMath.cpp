@@ -1,10 +1,13 @@
 #include "astro/MyMath.h"
 
+#include "astro/Constants.h"
+
 #include <cmath>
+
+using astro::Pi;
 
 namespace {
 
-constexpr long double Pi = 3.14159265358979323851L;
 constexpr long double HalfPi = 1.57079632679489661926L;
 
 } // namespace

@@ -14,6 +14,7 @@
 
 using astro::AUPerKm;
 using astro::Centuries;
+using astro::KmPerAU;
 using astro::OneOverPi;
 using astro::SinCosDeg;
 
@@ -172,8 +173,8 @@ void SunEcliptic(TAstroPosition &P, long double T) {
     const long double C = (1.9146L - 0.004817L * T - 0.000014L * T2) * SinDeg(M) +
                           (0.019993L - 0.000101L * T) * SinDeg(2 * M) + 0.00029L * SinDeg(3 * M);
     const long double TrueLongitude = NormalizeAngle(L0 + C);
-    const long double Nu = M + C;                                               // true anomaly
-    P.Distance = 1.000001018L * (1 - e * e) / (1 + e * CosDeg(Nu)) * 149597869; // (25.5), km
+    const long double Nu = M + C;                                             // true anomaly
+    P.Distance = 1.000001018L * (1 - e * e) / (1 + e * CosDeg(Nu)) * KmPerAU; // (25.5), km
     const long double Omega = 125.04452L - 1934.136261L * T + 0.0020708L * T2 + T3 / 450000;
     // Apparent longitude: nutation and aberration, and the aberration 20.4898" / R once more.
     P.EclLongitude = NormalizeAngle(TrueLongitude - 0.00569L - 0.00478L * SinDeg(Omega) -

@@ -1,6 +1,7 @@
 // Equinoxes and solstices (Meeus ch. 27, tables 27.B and 27.C), in local time.
 #include "astro/TimeFunc.h"
 
+#include "astro/Constants.h"
 #include "astro/Tables.h"
 
 TDateTime SeasonStart(int32_t Year, int Season, int32_t Bias) {
@@ -16,7 +17,7 @@ TDateTime SeasonStart(int32_t Year, int Season, int32_t Bias) {
         const TEquinoxMeanTerms &c = EquinoxMeanTerms[Season];
         JDE0 = (((c.C4 * Y + c.C3) * Y + c.C2) * Y + c.C1) * Y + c.C0;
     }
-    const long double T = (JDE0 - 2451545) * (1.0L / 36525);
+    const long double T = astro::Centuries(JDE0); // Julian centuries from J2000.0
     const long double W = 35999.373L * T - 2.47L; // degrees
     const long double DeltaLambda = 1 + 0.0334L * CosDeg(W) + 0.0007L * CosDeg(2 * W);
     long double S = 0; // periodic terms (table 27.C)

@@ -2,6 +2,7 @@
 // and the recomputation of the selected day.
 #include "calendar/QvCal.h"
 
+#include "astro/TimeFunc.h"
 #include "calendar/QvUtils.h"
 #include "platform/Clock.h"
 
@@ -52,8 +53,14 @@ TQvCalendar::TQvCalendar(QWidget *Parent) : TCustomGrid(Parent) {
 
     FSelectedDate = Now();
 
-    YearChange();
-    CalcSeasonDays();
+    // Today may lie outside the years of the season algorithm (after 3000): the calendar still
+    // starts on it, and the season days keep the values they have (none), as they do when a
+    // date change reaches such a year.
+    try {
+        YearChange();
+        CalcSeasonDays();
+    } catch (const E_OutOfAlgorithRange &) {
+    }
     UpdateCalendar(0);
 }
 
@@ -158,8 +165,11 @@ void TQvCalendar::ChangeMonth(int Delta) {
         SetDate(EncodeDate(Y, M, D) + TimeOf(Now()));
         MonthChange();
     } catch (const std::exception &) {
-        // A month step that fails (the range of the season algorithm, the end of the calendar)
-        // ends here without notice.
+        // Swallows E_OutOfAlgorithRange from the season days of a year outside -1000..3000,
+        // EConvertError from a step beyond the years 1..9999, and any error of the owner's
+        // OnChange, OnMonthChange or OnYearChange run by SetDate. The step comes from a cursor
+        // key at the month's edge, which has no caller to report to: it ends without notice,
+        // without its trailing MonthChange, and the key handling goes on.
     }
 }
 

@@ -172,6 +172,10 @@ public:
     void SetYear(int Value) { SetDatePart(1, Value); }
     void SetMonth(int Value) { SetDatePart(2, Value); }
     void SetDay(int Value) { SetDatePart(3, Value); }
+    // Selects the day of Value (kept with its time of day) in one step: nothing happens for the
+    // day already selected; otherwise the change events follow, with the month and year steps
+    // when they change.
+    void SetDate(TDateTime Value);
 
     virtual int DaysThisMonth() const;
     // Recomputes the selected day's data; the event times are those of the selected calendar
@@ -275,7 +279,6 @@ protected:
 private:
     QString CellText(int ACol, int ARow) const;
     void ChangeMonth(int Delta);
-    void SetDate(TDateTime Value);
     void DrawButton(TCanvas &Canvas, TRect Rect, bool Pressed);
 
     void CalcMoonData(TDateTime Date, const TDayOffset &Zone);

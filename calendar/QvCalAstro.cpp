@@ -2,6 +2,7 @@
 // distances, phase class), the season and the star-sign period, and the place.
 #include "calendar/QvCal.h"
 
+#include "astro/Constants.h"
 #include "astro/TimeFunc.h"
 #include "calendar/QvUtils.h"
 #include "platform/Async.h"
@@ -14,7 +15,7 @@
 
 namespace {
 constexpr long double OneHour = 1.0L / 24;
-constexpr long double KmPerAU = 149597869.0L;
+using astro::KmPerAU;
 
 // First day of the year of each star-sign period 0..10; period 11 runs from day 355 to day 20.
 constexpr int ZodiacStarts[11] = {21, 50, 80, 112, 142, 173, 204, 236, 267, 297, 327};

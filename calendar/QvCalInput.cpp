@@ -20,7 +20,10 @@ void TQvCalendar::Click() {
     try {
         SetDay(S.toInt());
     } catch (const std::exception &) {
-        // The clicked day is applied when it can be; a failure leaves the date as it is.
+        // Swallows any error of applying the clicked day: the day is a cell of the shown month,
+        // so in practice an error of the owner's OnBeforeChange or OnChange, which SetDay runs.
+        // The owner's OnClick has already run and the click has no caller to report to: the
+        // click ends without an error box, with the date as far as it got.
     }
 }
 

@@ -16,13 +16,6 @@ int DayOfYear(TDateTime Date) {
     return static_cast<int>(std::trunc(Date - EncodeDate(Y, 1, 1) + 1));
 }
 
-int DaysPerMonth(int Year, int Month) {
-    static constexpr int Lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (Month < 1 || Month > 12)
-        return 0;
-    return Lengths[Month - 1] + (Month == 2 && IsLeapYear(Year) ? 1 : 0);
-}
-
 int WeekOfYear(TDateTime Date) {
     // The week belongs to the year of its Thursday.
     const int K = (DayOfWeek(Date) - FirstWeekDay + 7) % 7; // days since the last Monday

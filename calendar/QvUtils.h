@@ -5,7 +5,9 @@
 
 // Whole days from 1 January of the date's year, plus 1; 0 when the date cannot be decoded.
 int DayOfYear(TDateTime Date);
-// Length of a month (1..12) of the Gregorian calendar.
-int DaysPerMonth(int Year, int Month);
+// Length of a month (1..12) of the Gregorian calendar: the calendar's name for DaysInAMonth.
+inline int DaysPerMonth(int Year, int Month) {
+    return DaysInAMonth(Year, Month);
+}
 // ISO 8601 week number of the date, 1..53.
 int WeekOfYear(TDateTime Date);

@@ -1,6 +1,6 @@
 // Any bytes as the preferences file: reading must not fail, every line the program converts
 // must be usable, writing the lines back must read as the same lines, and a file written from
-// checked lines must need no repair.
+// checked lines must be read whole and need no repair.
 #include "app/PreferenceLines.h"
 
 #include <cstddef>
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
     Require(InRange(L[0], -89, 89));
     Require(InRange(L[1], -180, 180));
     Require(InRange(L[2], -24, 24));
-    Require(InRange(L[3], 0, 24));
+    Require(InRange(L[3], 0, 25));
     Require(InRange(L[4], -24, 24));
     Require(InRange(L[7], 0, 99));
     Require(InRange(L[8], 0, 99));
@@ -35,10 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
 
     const QByteArray Written = JoinPreferenceLines(L);
     Require(SplitPreferenceText(Written) == L);
-    if (Written.size() <= MaxPreferenceFileBytes) {
-        const TPreferenceLoad Again = ParsePreferenceFile(Written, false);
-        Require(!Again.Repaired);
-        Require(Again.Lines == L);
-    }
+    // What Save writes from the lines is read whole at the next start.
+    Require(Written.size() <= MaxPreferenceFileBytes);
+    const TPreferenceLoad Again = ParsePreferenceFile(Written, false);
+    Require(!Again.Repaired && !Again.Partial);
+    Require(Again.Lines == L);
     return 0;
 }

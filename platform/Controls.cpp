@@ -15,17 +15,9 @@
 #include <QProxyStyle>
 #include <QTimer>
 
-namespace {
-// Runs an event that the user or a timer set off. An error must not unwind through Qt's event
-// dispatch; it ends in the error box, as an unhandled error of an event handler does.
-template <typename F> void Guarded(F &&Step) {
-    try {
-        Step();
-    } catch (const std::exception &E) {
-        ShowMessage(QString::fromUtf8(E.what()));
-    }
-}
+#include <cmath>
 
+namespace {
 TShiftState ShiftStateOf(const QMouseEvent *Event) {
     TShiftState Shift;
     const Qt::KeyboardModifiers Mods = Event->modifiers();
@@ -178,6 +170,10 @@ void TCheckBox::Click() {
 void TCheckBox::SetColors(const QColor &Text, const QColor &Background) {
     QPalette P = palette();
     P.setColor(QPalette::WindowText, Text);
+    // A disabled box shows its caption halfway to the background.
+    P.setColor(QPalette::Disabled, QPalette::WindowText,
+               QColor((Text.red() + Background.red()) / 2, (Text.green() + Background.green()) / 2,
+                      (Text.blue() + Background.blue()) / 2));
     P.setColor(QPalette::Window, Background);
     P.setColor(QPalette::Button, Background); // the background role of a button
     setPalette(P);
@@ -351,7 +347,16 @@ void TImage::SetTransparent(bool Value) {
     update();
 }
 
+void TImage::SetTurn(double Degrees) {
+    if (Degrees == FTurn)
+        return;
+    FTurn = Degrees;
+    FTurned = QPixmap();
+    update();
+}
+
 void TImage::PreparePicture() const {
+    FTurned = QPixmap();
     FPicture = FSource;
     if (!FTransparent || FSource.isNull() || FSource.hasAlphaChannel())
         return;
@@ -366,16 +371,39 @@ bool TImage::Visible() const {
     return P ? isVisibleTo(P) : isVisible();
 }
 
+QPixmap TurnedPixmap(const QPixmap &Picture, double Degrees) {
+    if (Degrees == 0 || Picture.isNull())
+        return Picture;
+    const QImage Source = Picture.toImage();
+    if (std::abs(std::fmod(Degrees, 360.0)) == 180.0)
+        return QPixmap::fromImage(Source.mirrored(true, true));
+    QImage Out(Source.size(), QImage::Format_ARGB32_Premultiplied);
+    Out.setDevicePixelRatio(Source.devicePixelRatio());
+    Out.fill(Qt::transparent);
+    QPainter P(&Out);
+    P.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QPointF Centre = QRectF(QPointF(0, 0), Source.deviceIndependentSize()).center();
+    P.translate(Centre);
+    P.rotate(-Degrees); // Qt turns clockwise on the screen
+    P.translate(-Centre);
+    P.drawImage(QPointF(0, 0), Source);
+    P.end();
+    return QPixmap::fromImage(Out);
+}
+
 void TImage::paintEvent(QPaintEvent *Event) {
     DecodePending();
     if (FPicture.isNull())
         return;
+    if (FTurn != 0 && FTurned.isNull())
+        FTurned = TurnedPixmap(FPicture, FTurn);
+    const QPixmap &Shown = FTurn != 0 ? FTurned : FPicture;
     QPainter Painter(this);
-    const bool Scaled = Stretch && (FPicture.deviceIndependentSize() != QSizeF(size()) ||
-                                    devicePixelRatioF() != FPicture.devicePixelRatio());
+    const bool Scaled = Stretch && (Shown.deviceIndependentSize() != QSizeF(size()) ||
+                                    devicePixelRatioF() != Shown.devicePixelRatio());
     if (Scaled) {
         Painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        Painter.drawPixmap(rect(), FPicture);
+        Painter.drawPixmap(rect(), Shown);
         return;
     }
     // A picture at its own size is copied rectangle by rectangle of the region to paint, which
@@ -383,7 +411,7 @@ void TImage::paintEvent(QPaintEvent *Event) {
     // its general path, which starts threads for a large picture.
     for (const QRect &R : Event->region()) {
         Painter.setClipRect(R);
-        Painter.drawPixmap(0, 0, FPicture);
+        Painter.drawPixmap(0, 0, Shown);
     }
 }
 
@@ -421,6 +449,15 @@ void TPanel::SetColor(const QColor &Color) {
     P.setColor(QPalette::Window, Color);
     setPalette(P);
     setAutoFillBackground(true);
+}
+
+void TPanel::paintEvent(QPaintEvent *) {
+    if (!hasFocus())
+        return;
+    QPainter Painter(this);
+    QPen Pen(QColor(Qt::white), 1, Qt::DotLine);
+    Painter.setPen(Pen);
+    Painter.drawRect(rect().adjusted(1, 1, -2, -2));
 }
 
 // --- TTimer ---

@@ -3,6 +3,7 @@
 // transparent labels, pictures, panels, buttons, window timers and a line store.
 #pragma once
 
+#include "platform/Events.h"
 #include "platform/Input.h"
 
 #include <QCheckBox>
@@ -17,9 +18,6 @@
 #include <future>
 
 class QTimer;
-
-using TNotifyEvent = std::function<void(QObject *Sender)>;
-using TMouseMoveEvent = std::function<void(QObject *Sender, TShiftState Shift, int X, int Y)>;
 
 // Events that the user or a timer sets off end in the error box when they fail; events run from
 // code (SetChecked, Click, Fire) pass their errors to the caller.
@@ -122,6 +120,10 @@ public:
 
     bool Stretch = false;
     bool AutoSize = false;
+    // The picture is drawn turned about its centre, counterclockwise by Degrees; the corners it
+    // turns away from show what lies behind the control.
+    double Turn() const { return FTurn; }
+    void SetTurn(double Degrees);
     void SetTransparent(bool Value);
     bool Transparent() const { return FTransparent; }
 
@@ -152,15 +154,26 @@ private:
     mutable std::future<QImage> FDecoding;
     mutable QPixmap FSource;
     mutable QPixmap FPicture;
+    mutable QPixmap FTurned; // FPicture turned by FTurn, made when first painted
+    double FTurn = 0;
     bool FTransparent = false;
     bool FPressed = false;
 };
 
-// A plain rectangle in one colour that holds other controls; no bevel.
+// The picture turned about its centre, counterclockwise by Degrees, at its own size: a half turn
+// moves every pixel exactly, other angles resample smoothly, the corners turned away from are
+// transparent.
+QPixmap TurnedPixmap(const QPixmap &Picture, double Degrees);
+
+// A plain rectangle in one colour that holds other controls; no bevel. One that takes the
+// keyboard focus shows it by a dotted frame along its edge.
 class TPanel : public QWidget {
 public:
     explicit TPanel(QWidget *Parent = nullptr);
     void SetColor(const QColor &Color);
+
+protected:
+    void paintEvent(QPaintEvent *Event) override;
 };
 
 // A window timer. Enabling a running timer does not restart it; changing the interval of a

@@ -11,17 +11,18 @@ TMessageHandler &Handler() {
 }
 } // namespace
 
-void ShowMessage(const QString &Text) {
-    const QString Title = Application ? Application->Title() : QString();
+void ShowMessage(const QString &Text, const QString &Informative) {
+    const TMessageText Message{Application ? Application->Title() : QString(), Text, Informative};
     if (Handler()) {
-        Handler()(Title, Text);
+        Handler()(Message);
         return;
     }
     // A message of the shown main window belongs to it: the window system places the box over
     // the window (on Wayland nothing else places it).
     QWidget *Form = Application ? Application->MainForm() : nullptr;
-    QMessageBox Box(QMessageBox::NoIcon, Title, Text, QMessageBox::Ok,
+    QMessageBox Box(QMessageBox::NoIcon, Message.Title, Message.Text, QMessageBox::Ok,
                     Form && Form->isVisible() ? Form : nullptr);
+    Box.setInformativeText(Message.Informative);
     Box.exec();
 }
 

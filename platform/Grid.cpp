@@ -66,16 +66,6 @@ TCustomGrid::TCustomGrid(QWidget *Parent)
 
 TCustomGrid::~TCustomGrid() = default;
 
-template <typename F> void TCustomGrid::Guarded(F &&Step) {
-    // An error must not unwind through Qt's event dispatch; it ends in the error box instead,
-    // as an unhandled error of an event handler does.
-    try {
-        Step();
-    } catch (const std::exception &E) {
-        ShowMessage(QString::fromUtf8(E.what()));
-    }
-}
-
 void TCustomGrid::SetColCount(int Value) {
     Value = std::max(Value, 1);
     if (Value == FColCount)
@@ -361,7 +351,10 @@ void TCustomGrid::paintEvent(QPaintEvent *) {
             try {
                 PaintCell(Col, Row, R, State);
             } catch (const std::exception &) {
-                // A cell that cannot paint stays as the default drawing left it.
+                // Swallows any error of the per-cell paint hook (a subclass's drawing of one
+                // cell). Painting runs inside Qt's paint event, where an error must not unwind
+                // and a message box would re-enter the paint: the cell stays as the default
+                // drawing left it, and the other cells still paint.
             }
         }
     }

@@ -107,8 +107,6 @@ protected:
 
 private:
     void DrawLines(TCanvas &C);
-    // Runs a step of an event handler; an error ends in the application's error box.
-    template <typename F> void Guarded(F &&Step);
 
     int FColCount = 5;
     int FRowCount = 5;

@@ -2,6 +2,8 @@
 // the component that popped it up, and Popup at a screen position.
 #pragma once
 
+#include "platform/Events.h"
+
 #include <QObject>
 #include <QPoint>
 #include <QString>
@@ -12,8 +14,6 @@
 class QAction;
 class QMenu;
 class TPopupMenu;
-
-using TNotifyEvent = std::function<void(QObject *Sender)>;
 
 // One item of a popup menu; the caption "-" makes a separator.
 class TMenuItem : public QObject {

@@ -2,6 +2,7 @@
 // notifications into events, pops a menu up at the cursor, and hides and shows the application.
 #pragma once
 
+#include "platform/Events.h"
 #include "platform/Input.h"
 #include "platform/MessageWindow.h"
 #include "platform/PopupMenu.h"
@@ -16,10 +17,6 @@
 
 // The message the shell posts to the component's hidden window.
 inline constexpr uint32_t TrayCallbackMessage = 2048;
-
-using TMouseEvent =
-    std::function<void(QObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
-using TMouseMoveEvent = std::function<void(QObject *Sender, TShiftState Shift, int X, int Y)>;
 
 class TTrayIcon : public QObject {
 public:

@@ -1,5 +1,6 @@
 // The main window offscreen, on 15 February 2000 with the default preferences, in a working
 // directory of its own, with a recording notification area and recorded message boxes.
+#include "app/TruePhaseTips.h"
 #include "app/lunaro2Unit.h"
 #include "calendar/QvCal.h"
 #include "platform/Application.h"
@@ -47,6 +48,22 @@ void BM_ClickAnotherDay(benchmark::State &State) {
         State.SkipWithError("the click did not reach the calendar");
 }
 BENCHMARK(BM_ClickAnotherDay)->Unit(benchmark::kMillisecond);
+
+// The true-phase texts that each phase display makes: the month's phases, the four captions'
+// texts and the large picture's, month after month.
+void BM_TruePhaseTexts(benchmark::State &State) {
+    const TZoneOffsetAt Zone = [](TDateTime) { return 1.0L; };
+    int Month = 0;
+    for (auto _ : State) {
+        Month = Month % 12 + 1;
+        const std::vector<TLocalPhase> Phases = TruePhasesAround(2000, Month, Zone);
+        for (int P = 0; P < 4; ++P)
+            benchmark::DoNotOptimize(
+                TruePhaseCaptionText(static_cast<TMoonPhase>(P), 2000, Month, {15}, Phases));
+        benchmark::DoNotOptimize(MoonDayText(2000, Month, 15, Zone));
+    }
+}
+BENCHMARK(BM_TruePhaseTexts)->Unit(benchmark::kMicrosecond);
 
 // Creating the window with its controls, the preferences and the first display, up to its
 // first paint.

@@ -137,23 +137,30 @@ TEST_F(AccessibilityTest, ControlsCarryTheirNames) {
 }
 
 // The rise and set captions and the phase-day captions are called by what they show now, and
-// the rise and set captions say what they are.
+// say what they are (the phase-day captions go on with the month's true phases).
 TEST_F(AccessibilityTest, CaptionNamesFollowTheirText) {
     Start(2000, 2, 15);
     const struct {
         TLabel *Caption;
         const char *Description;
+        bool More;
     } Cases[] = {
-        {Form->uppgang, "Moon rise time"},      {Form->nedgang, "Moon set time"},
-        {Form->soluppgang, "Sun rise time"},    {Form->solnedgang, "Sun set time"},
-        {Form->newmoon, "Day of the New Moon"}, {Form->fullmoon, "Day of the Full Moon"},
+        {Form->uppgang, "Moon rise time", false},
+        {Form->nedgang, "Moon set time", false},
+        {Form->soluppgang, "Sun rise time", false},
+        {Form->solnedgang, "Sun set time", false},
+        {Form->newmoon, "Day of the New Moon. New moon: ", true},
+        {Form->fullmoon, "Day of the Full Moon. Full moon: ", true},
     };
     QStringList Before;
     for (const auto &C : Cases) {
         Before << C.Caption->Caption();
         EXPECT_EQ(NameOf(C.Caption), C.Caption->Caption()) << C.Description;
-        EXPECT_EQ(Interface(C.Caption)->text(QAccessible::Description),
-                  QString::fromUtf8(C.Description));
+        const QString Said = Interface(C.Caption)->text(QAccessible::Description);
+        if (C.More)
+            EXPECT_TRUE(Said.startsWith(QString::fromUtf8(C.Description))) << Said.toStdString();
+        else
+            EXPECT_EQ(Said, QString::fromUtf8(C.Description));
     }
     ChooseMonth(2001, 7);
     ClickDay(20);
@@ -239,21 +246,23 @@ TEST_F(AccessibilityTest, CalendarCellsByRowAndColumn) {
     EXPECT_EQ(Table->cellAt(7, 0), nullptr);
 }
 
-// Each tray picture holds its 16 and its 32 pixel drawing, and the 32 pixel pixmap is the one
-// drawn for that size, not the small one scaled up.
-TEST_F(AccessibilityTest, TrayIconsHoldBothSizes) {
+// Each tray picture holds its drawing at every size a notification area asks for, and the
+// pixmap of each size is the one drawn for it, not another one scaled.
+TEST_F(AccessibilityTest, TrayIconsHoldEverySize) {
     Start(2000, 2, 15);
     for (int N = 1; N <= 28; ++N) {
         const QIcon Icon = Form->TrayIcon(N)->Icon();
         const QList<QSize> Sizes = Icon.availableSizes();
-        EXPECT_TRUE(Sizes.contains(QSize(16, 16))) << N;
-        EXPECT_TRUE(Sizes.contains(QSize(32, 32))) << N;
-        const QString Big = QStringLiteral(":/tray32/tray%1.png").arg(N, 2, 10, QLatin1Char('0'));
-        const QImage Drawn = Icon.pixmap(QSize(32, 32), 1.0).toImage();
-        ASSERT_EQ(Drawn.size(), QSize(32, 32)) << N;
-        EXPECT_EQ(Drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied),
-                  QImage(Big).convertToFormat(QImage::Format_ARGB32_Premultiplied))
-            << N;
+        for (int Size : {16, 22, 24, 32, 48}) {
+            SCOPED_TRACE(testing::Message() << "icon " << N << " at " << Size);
+            EXPECT_TRUE(Sizes.contains(QSize(Size, Size)));
+            const QString File =
+                QStringLiteral(":/tray%1/tray%2.png").arg(Size).arg(N, 2, 10, QLatin1Char('0'));
+            const QImage Drawn = Icon.pixmap(QSize(Size, Size), 1.0).toImage();
+            ASSERT_EQ(Drawn.size(), QSize(Size, Size));
+            EXPECT_EQ(Drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                      QImage(File).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        }
     }
 }
 

@@ -53,7 +53,10 @@ TEST_F(CoordinateListsTest, ListsHoldTheirItemsInOrder) {
     QStringList Items;
     for (int I = 0; I < Form->ListBox3->Count(); ++I)
         Items << Form->ListBox3->Items(I);
-    EXPECT_EQ(Items, Zones);
+    ASSERT_EQ(Items.size(), Zones.size() + 1);
+    EXPECT_EQ(Items.mid(0, Zones.size()), Zones);
+    // Then the system's zone by its name (the tests run in UTC unless the caller sets a zone).
+    EXPECT_TRUE(Items.last().endsWith(QStringLiteral(" (auto)"))) << Items.last().toStdString();
 }
 
 // A click on a degree item applies it with the other list's degrees and both hundredths.

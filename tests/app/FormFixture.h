@@ -28,9 +28,10 @@ protected:
         ASSERT_TRUE(WorkDir.isValid());
         PreviousDir = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(WorkDir.path()));
-        SetMessageHandler([this](const QString &Title, const QString &Text) {
-            Titles << Title;
-            Messages << Text;
+        SetMessageHandler([this](const TMessageText &M) {
+            Titles << M.Title;
+            Messages << M.Text;
+            Informatives << M.Informative;
         });
         App.SetTitle(QStringLiteral("Lunaro 2.0"));
         Shell.emplace();
@@ -127,5 +128,6 @@ protected:
     std::optional<TRecordingShell> Shell;
     QStringList Messages;
     QStringList Titles;
+    QStringList Informatives; // the informative line of each box, empty where it has none
     std::unique_ptr<TForm1> Form;
 };

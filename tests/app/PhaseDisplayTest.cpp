@@ -76,6 +76,42 @@ TEST_F(PhaseDisplayTest, GoodFishingDaysAreMarkedOnlyWithTheBoxChecked) {
     EXPECT_TRUE(MarkedDays().empty());
 }
 
+// The display writes the mark of every scanned day, whatever the day held before, and leaves the
+// days after the scan (29 February, the 31st of a 30-day month) alone; without the box it clears
+// every scanned day.
+TEST_F(PhaseDisplayTest, MarksOfScannedDaysAreRewrittenAndLaterDaysKept) {
+    struct TCase {
+        int Year, Month, Scanned;
+    };
+    const TCase Cases[] = {{2000, 1, 31}, {2000, 2, 28}, {2001, 2, 28}, {2000, 4, 30}};
+    Start(2000, 1, 15);
+    auto DisplayOver = [this](bool Marked) {
+        for (int D = 1; D <= 31; ++D)
+            Form->QvCalendar->SetMark(D, Marked);
+        Form->Button1->Click();
+        return MarkedDays();
+    };
+    for (bool Box : {false, true}) {
+        if (Form->Checkfiske->Checked() != Box)
+            ClickBox(Form->Checkfiske);
+        for (const TCase &C : Cases) {
+            SCOPED_TRACE(testing::Message() << C.Year << "-" << C.Month << " box " << Box);
+            ChooseMonth(C.Year, C.Month);
+            const std::set<int> FromNone = DisplayOver(false);
+            const std::set<int> FromAll = DisplayOver(true);
+            std::set<int> Later, ScannedFromAll;
+            for (int D : FromAll)
+                (D > C.Scanned ? Later : ScannedFromAll).insert(D);
+            EXPECT_EQ(Later, Range({{C.Scanned + 1, 31}}));
+            EXPECT_EQ(ScannedFromAll, FromNone);
+            if (Box)
+                EXPECT_FALSE(FromNone.empty());
+            else
+                EXPECT_TRUE(FromNone.empty());
+        }
+    }
+}
+
 TEST_F(PhaseDisplayTest, LeapDayIsNeitherScannedNorCleared) {
     Start(2000, 2, 15);
     Form->QvCalendar->SetMark(29, true);

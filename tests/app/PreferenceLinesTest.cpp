@@ -5,7 +5,11 @@
 
 namespace {
 QStringList Defaults() {
-    return {"59", "-18", "1", "12", "0", "0", "0", "00", "00", "0"};
+    return {"59", "-18", "1", "12", "0", "0", "0", "00", "00", "0", "1"};
+}
+// A file as written before line 11 existed.
+QStringList TenLines() {
+    return Defaults().mid(0, 10);
 }
 
 TEST(PreferenceLines, LineEndsAndJoin) {
@@ -33,39 +37,51 @@ struct TCheckCase {
 TEST(PreferenceLines, UnusableLinesTakeTheirDefaults) {
     const TCheckCase Cases[] = {
         {"valid",
-         {"-89", "180", "-24", "0", "1", "1", "0.5", "99", "0", "1"},
-         {"-89", "180", "-24", "0", "1", "1", "0.5", "99", "0", "1"},
+         {"-89", "180", "-24", "0", "1", "1", "0.5", "99", "0", "1", "2"},
+         {"-89", "180", "-24", "0", "1", "1", "0.5", "99", "0", "1", "2"},
          false},
         {"valid with extra lines", Defaults() + QStringList{"x", ""},
          Defaults() + QStringList{"x", ""}, false},
+        {"ten lines take the default view without a repair", TenLines(), Defaults(), false},
+        {"ten valid lines keep theirs",
+         {"-89", "180", "-24", "0", "1", "1", "0.5", "99", "0", "1"},
+         {"-89", "180", "-24", "0", "1", "1", "0.5", "99", "0", "1", "1"},
+         false},
+        {"view north up", TenLines() + QStringList{"0"}, TenLines() + QStringList{"0"}, false},
+        {"view as in the sky", TenLines() + QStringList{"2"}, TenLines() + QStringList{"2"}, false},
+        {"view out of range", TenLines() + QStringList{"3"}, Defaults(), true},
+        {"view negative", TenLines() + QStringList{"-1"}, Defaults(), true},
+        {"view not a number", TenLines() + QStringList{"sky"}, Defaults(), true},
+        {"view empty", TenLines() + QStringList{""}, Defaults(), true},
+        {"view with spaces", TenLines() + QStringList{" 2 "}, TenLines() + QStringList{"2"}, false},
         {"spaces around numbers",
          {" 5", "6 ", "1", "12", "0", "0", "0", "07", "00", "0"},
-         {"5", "6", "1", "12", "0", "0", "0", "07", "00", "0"},
+         {"5", "6", "1", "12", "0", "0", "0", "07", "00", "0", "1"},
          false},
         {"hand-edited text lines stay",
          {"59", "-18", "1", "12", "0", "yes", "1", "0", "0", "7"},
-         {"59", "-18", "1", "12", "0", "yes", "1", "0", "0", "7"},
+         {"59", "-18", "1", "12", "0", "yes", "1", "0", "0", "7", "1"},
          false},
         {"empty", {}, Defaults(), true},
         {"fewer lines",
          {"10", "20"},
-         {"10", "20", "1", "12", "0", "0", "0", "00", "00", "0"},
+         {"10", "20", "1", "12", "0", "0", "0", "00", "00", "0", "1"},
          true},
         {"not numbers",
          {"x", "1.5", "", "+", "0x1", "0", "0", "1e2", "--1", "0"},
          Defaults(),
          true},
         {"outside the lists",
-         {"90", "-181", "25", "25", "-25", "0", "0", "100", "-1", "0"},
+         {"90", "-181", "25", "26", "-25", "0", "0", "100", "-1", "0"},
          Defaults(),
          true},
         {"too large for an integer",
          {"99999999999999999999", "-18", "1", "12", "0", "0", "0", "0", "0", "0"},
-         {"59", "-18", "1", "12", "0", "0", "0", "0", "0", "0"},
+         {"59", "-18", "1", "12", "0", "0", "0", "0", "0", "0", "1"},
          true},
         {"empty text lines",
          {"59", "-18", "1", "12", "0", "", "", "0", "0", ""},
-         Defaults().mid(0, 7) + QStringList{"0", "0", "0"},
+         Defaults().mid(0, 7) + QStringList{"0", "0", "0", "1"},
          true},
     };
     for (const auto &C : Cases) {
@@ -80,16 +96,48 @@ TEST(PreferenceLines, OnlyTheFirst64KiBAreRead) {
     QByteArray Data = JoinPreferenceLines(Defaults());
     const TPreferenceLoad Small = ParsePreferenceFile(Data, false);
     EXPECT_FALSE(Small.Repaired);
+    EXPECT_FALSE(Small.Partial);
     EXPECT_EQ(Small.Lines, Defaults());
 
     while (Data.size() <= MaxPreferenceFileBytes)
         Data += "extra line\r\n";
+    // Good lines in a file used in part: nothing is repaired, the file is used in part.
     const TPreferenceLoad Big = ParsePreferenceFile(Data, false);
-    EXPECT_TRUE(Big.Repaired);
-    EXPECT_EQ(Big.Lines.mid(0, 10), Defaults());
-    EXPECT_LE(JoinPreferenceLines(Big.Lines).size(), MaxPreferenceFileBytes + 2);
+    EXPECT_FALSE(Big.Repaired);
+    EXPECT_TRUE(Big.Partial);
+    const qsizetype Own = Defaults().size();
+    EXPECT_EQ(Big.Lines.mid(0, Own), Defaults());
+    EXPECT_GT(Big.Lines.size(), Own);
+    for (const QString &Line : Big.Lines.mid(Own))
+        EXPECT_EQ(Line, "extra line");
+    EXPECT_LE(JoinPreferenceLines(Big.Lines).size(), MaxPreferenceFileBytes);
     // A reader that stopped at the limit says so.
-    EXPECT_TRUE(ParsePreferenceFile(Data.left(MaxPreferenceFileBytes), true).Repaired);
+    EXPECT_TRUE(ParsePreferenceFile(Data.left(MaxPreferenceFileBytes), true).Partial);
+    // What is kept reads back whole.
+    const TPreferenceLoad Again = ParsePreferenceFile(JoinPreferenceLines(Big.Lines), false);
+    EXPECT_FALSE(Again.Repaired);
+    EXPECT_FALSE(Again.Partial);
+    EXPECT_EQ(Again.Lines, Big.Lines);
+}
+
+// The program's own lines, however the handlers rewrite them, never push the further lines of
+// a full file past the limit: the lines kept leave them room at their longest.
+TEST(PreferenceLines, OwnLinesAtTheirLongestStillFit) {
+    QByteArray Data = JoinPreferenceLines(Defaults());
+    while (Data.size() <= 2 * MaxPreferenceFileBytes)
+        Data += "x\n";
+    TPreferenceLoad Load = ParsePreferenceFile(Data, false);
+    ASSERT_TRUE(Load.Partial);
+    for (qsizetype I = 0; I < Defaults().size(); ++I)
+        Load.Lines[I] = QString(MaxOwnLineLength, QLatin1Char('9'));
+    const QByteArray Written = JoinPreferenceLines(Load.Lines);
+    EXPECT_LE(Written.size(), MaxPreferenceFileBytes);
+    EXPECT_FALSE(ParsePreferenceFile(Written, false).Partial);
+    // A longer line of the program's own is not usable.
+    QStringList Long = Defaults();
+    Long[5] = QString(MaxOwnLineLength + 1, QLatin1Char('1'));
+    EXPECT_TRUE(CheckPreferenceLines(Long).Repaired);
+    EXPECT_EQ(CheckPreferenceLines(Long).Lines[5], "0");
 }
 
 TEST(PreferenceLines, BinaryContentIsReported) {

@@ -42,7 +42,8 @@ TEST_F(PreferencesTest, FirstStartWithoutFileUsesTheDefaultsAndSaveWritesThem) {
     Messages.clear();
     ClickButton(Form->ButtonSpara);
     EXPECT_EQ(Messages, QStringList{Saved});
-    EXPECT_EQ(ReadFile(), QByteArray("59\r\n-18\r\n1\r\n12\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n"));
+    EXPECT_EQ(ReadFile(),
+              QByteArray("59\r\n-18\r\n1\r\n12\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n"));
 }
 
 TEST_F(PreferencesTest, SummerTimeLineRecomputesTheOffsetFromTheZoneList) {
@@ -105,7 +106,7 @@ TEST_F(PreferencesTest, UnusableLinesTakeTheirDefaults) {
         {"empty", "", 59, -18, "0 (GMT)"},
         {"latitude not a number", "abc\r\n-100\r\n3\r\n15\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n", 59,
          -100, "+3"},
-        {"zone index outside the list", "10\r\n20\r\n1\r\n25\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n", 10,
+        {"zone index outside the list", "10\r\n20\r\n1\r\n26\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n", 10,
          20, "0 (GMT)"},
         {"latitude beyond the list", "90\r\n-181\r\n1\r\n12\r\n", 59, -18, "0 (GMT)"},
         {"hundredths beyond the list", "1\r\n2\r\n1\r\n12\r\n0\r\n0\r\n0\r\n100\r\n-1\r\n0\r\n", 1,
@@ -159,16 +160,17 @@ TEST_F(PreferencesTest, EveryLineEndingIsRead) {
 
 TEST_F(PreferencesTest, ExtraLinesAreWrittenBack) {
     QStringList Lines = DefaultLines();
-    Lines << "eleven"
+    Lines << "2"
+          << "twelve"
           << ""
-          << "thirteen";
+          << "fourteen";
     WritePreferences(Lines);
     Start(2000, 2, 15);
     EXPECT_TRUE(Messages.isEmpty());
     ClickButton(Form->ButtonSpara);
     const QStringList Written = FileLines();
-    ASSERT_EQ(Written.size(), 13);
-    EXPECT_EQ(Written.mid(10), (QStringList{"eleven", "", "thirteen"}));
+    ASSERT_EQ(Written.size(), 14);
+    EXPECT_EQ(Written.mid(10), (QStringList{"2", "twelve", "", "fourteen"}));
 }
 
 TEST_F(PreferencesTest, SaveIntoADirectoryFailsAndKeepsTheLines) {

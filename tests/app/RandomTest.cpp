@@ -1,6 +1,7 @@
 // A long run of random user actions and timer ticks on the real window, checking after every
 // action that the window's state still hangs together.
 #include "PlaceFixture.h"
+#include "platform/SystemZone.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -252,7 +253,7 @@ protected:
         Check(IsInteger(L1, -89, 89), "line 1 " + L1);
         Check(IsInteger(L2, -180, 180), "line 2 " + L2);
         Check(IsInteger(Line(3), -14, 14), "line 3 " + Line(3));
-        Check(IsInteger(Line(4), 0, 24), "line 4 " + Line(4));
+        Check(IsInteger(Line(4), 0, 25), "line 4 " + Line(4));
         Check(Line(5) == (Form->Checksommar->isChecked() ? "1" : "0"), "line 5 " + Line(5));
         Check(Line(6) == (Form->Checkfiske->isChecked() ? "1" : "0"), "line 6 " + Line(6));
         Check(Line(7) == (Form->Check05->isChecked() ? "0.5" : "0"), "line 7 " + Line(7));
@@ -262,7 +263,16 @@ protected:
         Check(Line(4).toInt() == Form->ListBox3->ItemIndex(), QStringLiteral("time-zone list"));
         Check(Line(3).toInt() == static_cast<int>(std::trunc(Form->TimeZoneOffset)),
               QStringLiteral("line 3 and the offset"));
-        if (ZoneChosen) {
+        const bool SystemZone = Form->ListBox3->ItemIndex() == TForm1::SystemZoneItem;
+        Check(Form->Checksommar->isEnabled() == !SystemZone &&
+                  Form->Check05->isEnabled() == !SystemZone,
+              QStringLiteral("boxes enabled with a fixed zone only"));
+        if (SystemZone) {
+            // The system's zone (the tests' UTC unless the caller sets another) on the day.
+            const long double Expected =
+                RoundSixByte(SystemZoneDay(DateOf(Cal->SelectedDate())).After);
+            Check(Form->TimeZoneOffset == Expected, QStringLiteral("system zone offset"));
+        } else if (ZoneChosen) {
             const long double Expected =
                 Line(5).toInt() + Form->ListBox3->ItemIndex() - 12 + (Line(7) == "0" ? 0.0L : 0.5L);
             Check(Form->TimeZoneOffset == Expected, QStringLiteral("offset"));

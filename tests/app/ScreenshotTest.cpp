@@ -1,12 +1,17 @@
 // The whole window rendered offscreen on 15 February 2000 at 59N 18E. With LUNARO_SCREENSHOT set
 // to a file name the picture is also saved there (the README's screenshot is made this way:
 // LUNARO_SCREENSHOT=$PWD/docs/screenshot.png app_tests --gtest_filter=Screenshot*; with
-// QT_SCALE_FACTOR=2 as well it makes docs/screenshot-2x.png).
+// QT_SCALE_FACTOR=2 as well it makes docs/screenshot-2x.png). LUNARO_TOOLTIP_SCREENSHOT likewise
+// saves the window with the tooltip of a phase-day caption (docs/tooltip.png).
 #include "FormFixture.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QHelpEvent>
 #include <QImage>
+#include <QPainter>
+#include <QToolTip>
 
 namespace {
 class ScreenshotTest : public FormFixture {};
@@ -55,6 +60,58 @@ TEST_F(ScreenshotTest, WholeWindowRendersWithPicturesAndText) {
     const QString Target = qEnvironmentVariable("LUNARO_SCREENSHOT");
     if (!Target.isEmpty()) {
         EXPECT_TRUE(Shot.save(Target, "PNG")) << Target.toStdString();
+    }
+}
+
+TEST_F(ScreenshotTest, PhaseCaptionShowsItsTooltipOverTheWindow) {
+    // August 2012 at +2: the full moons of the 2nd and the 31st.
+    WritePreferences({"59", "-18", "1", "13", "1", "1", "0", "00", "00", "0"});
+    Start(2012, 8, 15);
+    FinishAnimation();
+    Form->Timer4->SetEnabled(false);
+    Form->prick->SetVisible(true);
+    QWidget *Caption = Form->fullmoon;
+    const QPoint Pointer = Caption->rect().center();
+    QHelpEvent Hover(QEvent::ToolTip, Pointer, Caption->mapToGlobal(Pointer));
+    QApplication::sendEvent(Caption, &Hover);
+    ASSERT_TRUE(QToolTip::isVisible());
+    ASSERT_EQ(QToolTip::text(), Caption->toolTip());
+    QWidget *Tip = nullptr;
+    for (QWidget *W : QApplication::topLevelWidgets())
+        if (W->inherits("QLabel") && W->isVisible() && W->windowType() == Qt::ToolTip)
+            Tip = W;
+    ASSERT_NE(Tip, nullptr);
+    Tip->repaint();
+
+    // The window with the tip where it stands on the screen, on a canvas that holds both.
+    const QRect Window(Form->mapToGlobal(QPoint(0, 0)), Form->size());
+    const QRect Both = Window.united(Tip->geometry());
+    const QImage Shot = Form->grab().toImage();
+    const qreal Ratio = Shot.devicePixelRatio();
+    QImage Canvas((QSizeF(Both.size()) * Ratio).toSize(), QImage::Format_ARGB32);
+    Canvas.setDevicePixelRatio(Ratio);
+    Canvas.fill(Qt::transparent);
+    {
+        QPainter P(&Canvas);
+        P.drawImage(Window.topLeft() - Both.topLeft(), Shot);
+        P.drawPixmap(Tip->geometry().topLeft() - Both.topLeft(), Tip->grab());
+    }
+    // The tip's background where the tip lies, the window's picture beside it.
+    const QPoint TipCorner = ((QPointF(Tip->geometry().topLeft() - Both.topLeft()) +
+                               QPointF(Tip->width() - 3, Tip->height() / 2.0)) *
+                              Ratio)
+                                 .toPoint();
+    EXPECT_EQ(Canvas.pixelColor(TipCorner).rgb(),
+              Tip->palette().color(QPalette::ToolTipBase).rgb());
+    const QPoint MoonCentre =
+        ((QPointF(Window.topLeft() - Both.topLeft()) + QPointF(155, 155)) * Ratio).toPoint();
+    EXPECT_EQ(Canvas.pixelColor(MoonCentre),
+              Shot.pixelColor((QPointF(155, 155) * Ratio).toPoint()));
+    QToolTip::hideText();
+
+    const QString Target = qEnvironmentVariable("LUNARO_TOOLTIP_SCREENSHOT");
+    if (!Target.isEmpty()) {
+        EXPECT_TRUE(Canvas.save(Target, "PNG")) << Target.toStdString();
     }
 }
 } // namespace

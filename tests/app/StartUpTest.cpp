@@ -107,6 +107,32 @@ TEST_F(StartUpTest, FirstDisplayBringsTheYearListIntoLine) {
     }
 }
 
+// A clock outside the years of the season algorithm (after 3000, or before the year list):
+// the window starts on that day as on any other, with the year list at "2400".
+TEST_F(StartUpTest, StartsOnAnyDayOfTheCalendar) {
+    const TYearCase Cases[] = {
+        {1500, "2400"}, {3000, "2400"}, {3001, "2400"}, {4000, "2400"}, {9999, "2400"}};
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Year);
+        Messages.clear();
+        ASSERT_NO_THROW(Start(C.Year, 6, 1));
+        EXPECT_TRUE(Form->isVisible());
+        EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
+        EXPECT_EQ(Form->QvCalendar->Year(), C.Year);
+        EXPECT_EQ(Form->QvCalendar->Month(), 6);
+        EXPECT_EQ(Form->QvCalendar->Day(), 1);
+        EXPECT_EQ(Selected(Form->ListBox1), QString::fromLatin1(C.Shown));
+        EXPECT_FALSE(Form->newmoon->Caption().isEmpty());
+        EXPECT_FALSE(Form->fullmoon->Caption().isEmpty());
+        EXPECT_GE(CaptionHours(Form->soluppgang), 0.0);
+        // The days of the month still answer a click.
+        ClickDay(20);
+        EXPECT_EQ(Form->QvCalendar->Day(), 20);
+        EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
+        Form.reset();
+    }
+}
+
 struct TMonthChoice {
     int Year, Month, Day; // the calendar's date before the choice
     int Chosen;

@@ -1,5 +1,6 @@
 // Checks the pictures compiled into the program's resources: their sizes, the marker's pixels, the
-// lit side of the phase pictures and icons, the dark icons, and known pixels of the world map.
+// lit side of the phase pictures and icons, the legibility of the tray icons, and known pixels of
+// the world map.
 #include <QDirIterator>
 #include <QImage>
 #include <QSet>
@@ -31,6 +32,7 @@ QString trayName(int size, int n) {
 }
 
 const int IconSizes[] = {16, 32, 48, 64, 128, 256};
+const int TraySizes[] = {16, 22, 24, 32, 48};
 
 struct Expected {
     QString name;
@@ -41,8 +43,8 @@ std::vector<Expected> expectedPictures() {
     std::vector<Expected> all;
     for (int n = 1; n <= 28; ++n) {
         all.push_back({moonName(n), {300, 300}});
-        all.push_back({trayName(16, n), {16, 16}});
-        all.push_back({trayName(32, n), {32, 32}});
+        for (int size : TraySizes)
+            all.push_back({trayName(size, n), {size, size}});
     }
     for (int s : IconSizes)
         all.push_back({QStringLiteral(":/icon/lunaro-%1.png").arg(s), {s, s}});
@@ -219,28 +221,196 @@ TEST(PhasePictures, LitAreaGrowsToFullMoonAndShrinksAfterIt) {
     }
 }
 
-TEST(TrayIcons, ShowTheLitPartLikeTheLargePictureOrAreEntirelyDark) {
-    for (int size : {16, 32}) {
-        const QImage full = load(trayName(size, 13));
-        for (const Phase &p : Lunation) {
-            SCOPED_TRACE(trayName(size, p.number).toStdString());
-            const QImage icon = load(trayName(size, p.number));
-            expectLit(icon, full, darkIcon(p.number) ? Lit::Dark : p.lit);
-            if (!darkIcon(p.number)) {
-                EXPECT_GE(maxGrey(icon), 100);
+// --- Tray icons ---
+// They must read at a glance on light and dark notification areas. Contrast is the WCAG 2
+// contrast ratio (L1 + 0.05) / (L2 + 0.05) of relative luminances. The thresholds:
+//  - the lit part against the dark part: 7:1 between their median pixels (WCAG's enhanced
+//    level for text) and 3:1 for the dimmest tenth of the lit pixels (WCAG's minimum for
+//    graphical objects, 1.4.11);
+//  - the disc's outline against a light (#d6d6d6) and a dark (#2b2b2b) panel: 3:1, met by some
+//    pixel on every one of 64 rays from the centre, so that the dark part has a closed visible
+//    edge on both;
+//  - the dark part against the light panel: 3:1 between its median and the panel.
+// A lit pixel is an opaque pixel brighter than a mid grey (level 128).
+
+const int LightPanel = 0xd6;
+const int DarkPanel = 0x2b;
+
+double luminance(double level) {
+    const double v = level / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+double contrast(double levelA, double levelB) {
+    const double a = luminance(levelA), b = luminance(levelB);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The grey level of a pixel flattened onto a panel of the level.
+double onPanel(QRgb p, int panel) {
+    return (qRed(p) * qAlpha(p) + panel * (255 - qAlpha(p))) / 255.0;
+}
+
+bool litPixel(QRgb p) {
+    return qAlpha(p) == 255 && qRed(p) > 128;
+}
+bool darkPixel(QRgb p) {
+    return qAlpha(p) == 255 && qRed(p) < 64;
+}
+
+struct TrayIconMeasure {
+    int lit = 0;       // lit pixels
+    double litX = 0;   // their mean column less the middle, in pixels
+    int widestRun = 0; // the longest run of lit pixels along a row
+    std::vector<double> litLevels, darkLevels;
+};
+
+TrayIconMeasure measure(const QImage &icon) {
+    TrayIconMeasure m;
+    const double middle = (icon.width() - 1) / 2.0;
+    for (int y = 0; y < icon.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < icon.width(); ++x) {
+            const QRgb p = icon.pixel(x, y);
+            if (litPixel(p)) {
+                ++m.lit;
+                m.litX += x - middle;
+                m.litLevels.push_back(qRed(p));
+                m.widestRun = std::max(m.widestRun, ++run);
+            } else {
+                run = 0;
+                if (darkPixel(p))
+                    m.darkLevels.push_back(qRed(p));
             }
         }
     }
+    if (m.lit > 0)
+        m.litX /= m.lit;
+    std::sort(m.litLevels.begin(), m.litLevels.end());
+    std::sort(m.darkLevels.begin(), m.darkLevels.end());
+    return m;
+}
+
+double median(const std::vector<double> &sorted) {
+    return sorted[sorted.size() / 2];
 }
 
 TEST(TrayIcons, DiscOpaqueCornersTransparent) {
-    for (int size : {16, 32}) {
+    for (int size : TraySizes) {
         for (int n = 1; n <= 28; ++n) {
             SCOPED_TRACE(trayName(size, n).toStdString());
             const QImage icon = load(trayName(size, n));
             EXPECT_EQ(qAlpha(icon.pixel(size / 2, size / 2)), 255);
             EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);
             EXPECT_EQ(qAlpha(icon.pixel(size - 1, size - 1)), 0);
+        }
+    }
+}
+
+TEST(TrayIcons, DarkIconsShowNoLitPixelAndTheOthersTheirLitSide) {
+    for (int size : TraySizes) {
+        for (const Phase &p : Lunation) {
+            SCOPED_TRACE(trayName(size, p.number).toStdString());
+            const TrayIconMeasure m = measure(load(trayName(size, p.number)));
+            if (darkIcon(p.number)) {
+                EXPECT_EQ(m.lit, 0);
+                continue;
+            }
+            ASSERT_GT(m.lit, 0);
+            switch (p.lit) {
+            // The light leans to its side; the more, the less of the disc is lit.
+            case Lit::Right:
+                EXPECT_GT(m.litX, 0.02 * size);
+                break;
+            case Lit::Left:
+                EXPECT_LT(m.litX, -0.02 * size);
+                break;
+            case Lit::Both:
+                EXPECT_LT(std::abs(m.litX), 0.005 * size);
+                break;
+            case Lit::Dark:
+                ADD_FAILURE() << "a dark picture with a lit icon";
+                break;
+            }
+        }
+    }
+}
+
+TEST(TrayIcons, LitAreaRisesToFullMoonAndFallsAfterItAtEverySize) {
+    for (int size : TraySizes) {
+        int previous = -1;
+        bool waxing = true;
+        for (const Phase &p : Lunation) {
+            SCOPED_TRACE(trayName(size, p.number).toStdString());
+            const int lit = measure(load(trayName(size, p.number))).lit;
+            if (previous > 0 || (previous == 0 && lit > 0)) {
+                if (waxing)
+                    EXPECT_GT(lit, previous);
+                else
+                    EXPECT_LT(lit, previous);
+            } else if (previous == 0) {
+                EXPECT_EQ(lit, 0); // still in the dark icons around new moon
+            }
+            if (p.lit == Lit::Both)
+                waxing = false;
+            previous = lit;
+        }
+    }
+}
+
+TEST(TrayIcons, ThinnestCrescentIsAtLeastTwoPixelsWideAt16) {
+    // At 16 pixels two lit pixels side by side; larger icons in proportion.
+    for (int size : TraySizes) {
+        for (const Phase &p : Lunation) {
+            if (darkIcon(p.number))
+                continue;
+            SCOPED_TRACE(trayName(size, p.number).toStdString());
+            EXPECT_GE(measure(load(trayName(size, p.number))).widestRun, std::max(2, size / 8));
+        }
+    }
+}
+
+TEST(TrayIcons, LitPartStandsOutFromTheDarkPart) {
+    for (int size : TraySizes) {
+        for (const Phase &p : Lunation) {
+            SCOPED_TRACE(trayName(size, p.number).toStdString());
+            const TrayIconMeasure m = measure(load(trayName(size, p.number)));
+            if (m.litLevels.empty() || m.darkLevels.empty())
+                continue; // all dark, or full
+            const double dark = median(m.darkLevels);
+            EXPECT_GE(contrast(median(m.litLevels), dark), 7.0);
+            EXPECT_GE(contrast(m.litLevels[m.litLevels.size() / 10], dark), 3.0);
+        }
+    }
+}
+
+TEST(TrayIcons, OutlineStandsOutFromLightAndDarkPanels) {
+    for (int size : TraySizes) {
+        for (int n = 1; n <= 28; ++n) {
+            const QImage icon = load(trayName(size, n));
+            for (int panel : {LightPanel, DarkPanel}) {
+                SCOPED_TRACE(testing::Message()
+                             << trayName(size, n).toStdString() << " on " << panel);
+                int blindRays = 0;
+                for (int k = 0; k < 64; ++k) {
+                    const double angle = 2 * M_PI * k / 64;
+                    double best = 0;
+                    for (double r = 0; r < size / 2.0; r += 0.125) {
+                        const int x =
+                            static_cast<int>(std::floor(size / 2.0 + r * std::cos(angle)));
+                        const int y =
+                            static_cast<int>(std::floor(size / 2.0 - r * std::sin(angle)));
+                        best = std::max(best, contrast(onPanel(icon.pixel(x, y), panel), panel));
+                    }
+                    blindRays += best < 3.0;
+                }
+                EXPECT_EQ(blindRays, 0);
+            }
+            const TrayIconMeasure m = measure(icon);
+            if (!m.darkLevels.empty()) {
+                SCOPED_TRACE(trayName(size, n).toStdString());
+                EXPECT_GE(contrast(median(m.darkLevels), LightPanel), 3.0);
+            }
         }
     }
 }

@@ -4,7 +4,7 @@
 usage: check_assets.py REPO [TestClass ...]
 
 ReproductionTest runs tools/assets/gen_assets.py into a temporary folder and compares every picture,
-the resource file and the contact sheet byte for byte with the committed ones. WorldMapGeometryTest
+the resource file and the two contact sheets byte for byte with the committed ones. WorldMapGeometryTest
 checks the committed map: one pixel per degree with pixel centres on whole degrees (lat = 90 - y,
 longitude east = x - 180), the graticule on x = 180 + lon and y = 90 - lat, and the labels on their
 lines. Exits with 77 (skipped) when python3-pil, python3-numpy or the DejaVu fonts are missing.
@@ -62,9 +62,11 @@ class ReproductionTest(unittest.TestCase):
         cls.tmp = tempfile.TemporaryDirectory(prefix='lunaro-assets-')
         cls.out = os.path.join(cls.tmp.name, 'assets')
         cls.sheet = os.path.join(cls.tmp.name, 'assets.png')
+        cls.tray_sheet = os.path.join(cls.tmp.name, 'tray-icons.png')
         env = dict(os.environ, PYTHONDONTWRITEBYTECODE='1')
         subprocess.run([sys.executable, os.path.join(REPO, 'tools', 'assets', 'gen_assets.py'),
-                        '--sources', SOURCES, '--out', cls.out, '--sheet', cls.sheet],
+                        '--sources', SOURCES, '--out', cls.out, '--sheet', cls.sheet,
+                        '--tray-sheet', cls.tray_sheet],
                        check=True, env=env)
 
     @classmethod
@@ -82,9 +84,10 @@ class ReproductionTest(unittest.TestCase):
                     differing.append(rel)
         self.assertEqual(differing, [], 'regenerate with tools/assets/generate.sh and commit')
 
-    def test_contact_sheet_is_reproduced(self):
-        with open(os.path.join(REPO, 'docs', 'assets.png'), 'rb') as a, open(self.sheet, 'rb') as b:
-            self.assertTrue(a.read() == b.read(), 'docs/assets.png is out of date')
+    def test_contact_sheets_are_reproduced(self):
+        for committed, made in (('assets.png', self.sheet), ('tray-icons.png', self.tray_sheet)):
+            with open(os.path.join(REPO, 'docs', committed), 'rb') as a, open(made, 'rb') as b:
+                self.assertTrue(a.read() == b.read(), f'docs/{committed} is out of date')
 
     def test_resource_file_lists_every_picture_under_its_path(self):
         root = ET.parse(os.path.join(ASSETS, 'lunaro.qrc')).getroot()

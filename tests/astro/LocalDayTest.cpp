@@ -393,6 +393,24 @@ TEST(LocalDay, EveryEventBelongsToItsOwnDayOnly) {
     EXPECT_GT(Dropped, 0);
 }
 
+TEST(LocalDay, ADaySkippedByTheZoneHasNoEvents) {
+    // Samoa went from 29 December 2011 straight to 31 December: the last instant of the 29th,
+    // 10:00 UT on the 30th, is the first of the 31st.
+    const TDateTime Day = EncodeDate(2011, 12, 30);
+    const TDayOffset Skipped{-10, 14, At(2011, 12, 30, 10)};
+    const TPlace Apia{171.75L, -13.83L};
+    for (bool IsSun : {true, false})
+        for (int Event : {int(evRise), int(evSet), int(evTransit)})
+            EXPECT_TRUE(IsNoEvent(
+                LocalDayEvent(IsSun, Event, Apia.Longitude, Apia.Latitude, Day + 0.5, Skipped)))
+                << IsSun << ' ' << Event;
+    // The days around it have their sunrises.
+    EXPECT_FALSE(IsNoEvent(
+        LocalDayEvent(true, evRise, Apia.Longitude, Apia.Latitude, Day - 0.5, {-10, -10, Never})));
+    EXPECT_FALSE(IsNoEvent(
+        LocalDayEvent(true, evRise, Apia.Longitude, Apia.Latitude, Day + 1.5, {14, 14, Never})));
+}
+
 TEST(LocalDay, EventCodeOutsideTheThreeGivesZero) {
     EXPECT_EQ(LocalDayEvent(true, 3, 0, 51.48L, EncodeDate(2000, 1, 1), 1), 0);
     EXPECT_EQ(LocalDayEvent(false, -1, 0, 51.48L, EncodeDate(2000, 1, 1), 1), 0);

@@ -178,6 +178,53 @@ TEST_F(CalendarFixture, YearOutsideTheSeasonRangeFailsAfterChangeAndMonthStep) {
     EXPECT_EQ(Cal->AutumnStart(), Autumn);
 }
 
+// Today outside the years of the season algorithm: the calendar is made on that day, and its
+// season days are those it held before (none: 0), as for the years before 1583, whose events
+// all fall before the earliest date of the day count.
+struct TStartCase {
+    TYmd Today;
+    bool SeasonsKnown;
+};
+
+TEST_F(CalendarFixture, ConstructionOnAnyDayOfTheCalendar) {
+    const TStartCase Cases[] = {
+        {{1500, 1, 1}, false}, {{1583, 6, 1}, true},  {{3000, 12, 31}, true},
+        {{3001, 6, 1}, false}, {{3001, 1, 1}, false}, {{9999, 12, 31}, false},
+    };
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Today);
+        Clock = EncodeDate(C.Today.Y, C.Today.M, C.Today.D) + 0.5;
+        ASSERT_NO_THROW(Recreate());
+        EXPECT_EQ(Date(), C.Today);
+        EXPECT_EQ(Cal->DayNumber(), DayOfYear(Clock));
+        EXPECT_EQ(Cal->Col(), ColOf(C.Today.D));
+        EXPECT_EQ(Cal->Row(), RowOf(C.Today.D));
+        const int32_t Days[] = {Cal->WinterStart(), Cal->SpringStart(), Cal->SummerStart(),
+                                Cal->AutumnStart()};
+        if (C.SeasonsKnown) {
+            for (int32_t Day : Days) {
+                int Y = 0, M = 0, D = 0;
+                DecodeDate(Day, Y, M, D);
+                EXPECT_EQ(Y, C.Today.Y);
+            }
+        } else {
+            EXPECT_EQ(std::vector<int32_t>(std::begin(Days), std::end(Days)),
+                      std::vector<int32_t>(4, 0));
+            EXPECT_EQ(Cal->Season(), 0);
+        }
+        // The day's data were computed: the Sun rises at the reference place on every day.
+        EXPECT_NE(Cal->SunRise(), 0);
+    }
+    // From such a day the calendar moves on as usual: within its year, and into a year of the
+    // algorithm, which brings the season days back.
+    Clock = EncodeDate(3001, 6, 1) + 0.5;
+    Recreate();
+    EXPECT_NO_THROW(Cal->SetMonth(7));
+    EXPECT_EQ(Date(), (TYmd{3001, 7, 1}));
+    EXPECT_NO_THROW(Cal->SetYear(2000));
+    EXPECT_EQ(Cal->SpringStart(), static_cast<int32_t>(EncodeDate(2000, 3, 20)));
+}
+
 struct TGridCase {
     TDayOfWeek Start;
     int Y, M;

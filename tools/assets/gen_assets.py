@@ -2,10 +2,12 @@
 """Renders every picture of Lunaro 2.0 from the source maps, writes the Qt resource file and the
 contact sheet. The same sources give the same bytes on every run.
 
-usage: gen_assets.py [--sources DIR] [--out DIR] [--sheet FILE]
-  --sources  folder with moon/ and earth/ (default: tools/asset-sources)
-  --out      folder the pictures and lunaro.qrc are written to (default: assets)
-  --sheet    contact sheet to write (default: docs/assets.png; an empty value skips it)
+usage: gen_assets.py [--sources DIR] [--out DIR] [--sheet FILE] [--tray-sheet FILE]
+  --sources     folder with moon/ and earth/ (default: tools/asset-sources)
+  --out         folder the pictures and lunaro.qrc are written to (default: assets)
+  --sheet       contact sheet to write (default: docs/assets.png; an empty value skips it)
+  --tray-sheet  sheet of the tray icons at every size on a light and a dark panel (default:
+                docs/tray-icons.png; an empty value skips it)
 
 Needs Debian's python3-pil and python3-numpy, and the DejaVu fonts of fonts-dejavu-core and
 fonts-dejavu-extra.
@@ -21,6 +23,7 @@ from PIL import Image, ImageDraw, ImageFont
 sys.dont_write_bytecode = True     # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from moonrender import Disc, GAMMA, grey_to_rgb, grey_to_rgba, load_map, sample  # noqa: E402
+import trayicons  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 MOON_MAP = 'moon/clementine_2700x1350_gapfilled.jpg'
@@ -73,8 +76,9 @@ PICTURES = {
 LUNATION = [24, 25, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 27, 20, 21, 22,
             23, 26, 28]
 
-# Tray icons that are entirely dark: at 16 x 16 these phases show no lit pixel.
+# Tray icons that are entirely dark: the new moon and the phases next to it.
 DARK_ICONS = {1, 24, 25, 28}
+TRAY_SIZES = trayicons.SIZES
 
 PROGRAM_ICON_SIZES = (16, 32, 48, 64, 128, 256)
 
@@ -140,14 +144,22 @@ def make_moon_pictures(mp):
 
 
 def make_tray_icons(mp, size):
-    """One icon per picture number, with an alpha channel from the disc coverage."""
-    disc = Disc(mp, size=size, radius_frac=0.47, ss=8)
+    """One icon per picture number (see trayicons.py): the dark icons show no lit part, the
+    thinnest lit crescent (picture 2) and the thinnest dark one (picture 14) are widened the
+    most."""
+    def albedo(x, y, z):
+        lat = np.degrees(np.arcsin(np.clip(y, -1.0, 1.0)))
+        lon = np.degrees(np.arctan2(x, z))          # screen right is east longitude
+        return np.clip(sample(mp, lon, lat), 0.0, 1.0) ** GAMMA
+
+    disc = trayicons.TrayDisc(albedo, size)
+    thinnest_lit = PICTURES[2][0]
+    thinnest_dark = 180.0 - PICTURES[14][0]
     icons = {}
     for n, (e, waxing) in PICTURES.items():
-        if n in DARK_ICONS:
-            e = 0.0
-        grey, alpha = disc.render(e, waxing, earthshine=0.02, target=0.85)
-        icons[n] = grey_to_rgba(grey, alpha)
+        drawn = 0.0 if n in DARK_ICONS else trayicons.drawn_elongation(e, thinnest_lit,
+                                                                       thinnest_dark)
+        icons[n] = Image.fromarray(disc.render(drawn, waxing), 'RGBA')
     return icons
 
 
@@ -411,7 +423,7 @@ def contact_sheet(pics, tray16, tray32, icons, symbols, sun, marker, words, worl
     y += 4 * (cell + 16) + 10
 
     heading('Tray icons in the same order (trayNN.png): 16 x 16 and 32 x 32 on a dark and a light '
-            'notification area, and 16 x 16 enlarged 4 times')
+            'notification area, and 16 x 16 enlarged 4 times (every size: docs/tray-icons.png)')
     step = 76
     for i, n in enumerate(LUNATION):
         x0 = 8 + i * step
@@ -458,18 +470,63 @@ def contact_sheet(pics, tray16, tray32, icons, symbols, sun, marker, words, worl
     return sheet.crop((0, 0, W, y))
 
 
+# ---------------------------------------------------------------- tray icon sheet
+PANEL_LIGHT = (0xd6, 0xd6, 0xd6)
+PANEL_DARK = (0x2b, 0x2b, 0x2b)
+
+
+def tray_sheet(tray):
+    """The tray icons in the order of the lunation at every size, each on a light and a dark
+    panel, and the 16-pixel icons enlarged 3 times on both."""
+    head = font(FONT_BOLD, 13)
+    lab = font(FONT_REGULAR, 11)
+    step = 54
+    left = 70
+    n = len(LUNATION)
+    W = left + n * step + 8
+    rows = [(size, bg) for size in TRAY_SIZES for bg in (PANEL_LIGHT, PANEL_DARK)]
+    H = 8 + 22 + 18 + len(rows) * step + 22 + 2 * step + 8
+    sheet = Image.new('RGB', (W, H), SHEET_BG)
+    d = ImageDraw.Draw(sheet)
+    y = 8
+    d.text((8, y), 'Tray icons (trayNN/trayMM.png) in the order of the lunation at 16, 22, 24, 32 '
+           'and 48 pixels on a light (#d6d6d6) and a dark (#2b2b2b) panel; the label is the '
+           'picture number', font=head, fill=HEADING)
+    y += 22
+    for i, number in enumerate(LUNATION):
+        d.text((left + i * step + 18, y), f'{number}', font=lab, fill=LABEL)
+    y += 18
+    for size, bg in rows:
+        d.text((8, y + step // 2 - 7), f'{size} px', font=lab, fill=LABEL)
+        d.rectangle([left - 4, y, left + n * step - 4, y + step - 5], fill=bg)
+        for i, number in enumerate(LUNATION):
+            x0 = left + i * step + (step - 4 - size) // 2 - 2
+            sheet.paste(on_colour(tray[size][number], bg), (x0, y + (step - 4 - size) // 2))
+        y += step
+    d.text((8, y + 4), 'The 16-pixel icons enlarged 3 times', font=head, fill=HEADING)
+    y += 22
+    for bg in (PANEL_LIGHT, PANEL_DARK):
+        d.text((8, y + step // 2 - 7), '16 px x 3', font=lab, fill=LABEL)
+        d.rectangle([left - 4, y, left + n * step - 4, y + step - 5], fill=bg)
+        for i, number in enumerate(LUNATION):
+            sheet.paste(enlarge(on_colour(tray[16][number], bg), 3), (left + i * step - 1, y + 1))
+        y += step
+    return sheet.crop((0, 0, W, y + 4))
+
+
 # ---------------------------------------------------------------- main
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument('--sources', default=os.path.join(REPO, 'tools', 'asset-sources'))
     ap.add_argument('--out', default=os.path.join(REPO, 'assets'))
     ap.add_argument('--sheet', default=os.path.join(REPO, 'docs', 'assets.png'))
+    ap.add_argument('--tray-sheet', default=os.path.join(REPO, 'docs', 'tray-icons.png'))
     a = ap.parse_args(argv)
 
     mp = load_map(os.path.join(a.sources, MOON_MAP))
     pics = make_moon_pictures(mp)
-    tray16 = make_tray_icons(mp, 16)
-    tray32 = make_tray_icons(mp, 32)
+    tray = {size: make_tray_icons(mp, size) for size in TRAY_SIZES}
+    tray16, tray32 = tray[16], tray[32]
     icons = {s: make_program_icon(s) for s in PROGRAM_ICON_SIZES}
     symbols = make_symbols(mp)
     worldmap = make_world_map(os.path.join(a.sources, EARTH_MAP))
@@ -481,10 +538,9 @@ def main(argv=None):
     files = {}
     for n in range(1, 29):
         files[f'moon/moon{n:02d}.png'] = pics[n]
-    for n in range(1, 29):
-        files[f'tray16/tray{n:02d}.png'] = tray16[n]
-    for n in range(1, 29):
-        files[f'tray32/tray{n:02d}.png'] = tray32[n]
+    for size in TRAY_SIZES:
+        for n in range(1, 29):
+            files[f'tray{size}/tray{n:02d}.png'] = tray[size][n]
     for s in PROGRAM_ICON_SIZES:
         files[f'icon/lunaro-{s}.png'] = icons[s]
     # A photograph decodes several times faster from JPEG than from PNG, which start-up feels.
@@ -503,6 +559,8 @@ def main(argv=None):
     if a.sheet:
         save(contact_sheet(pics, tray16, tray32, icons, symbols, sun, marker, words, worldmap,
                            background), a.sheet)
+    if a.tray_sheet:
+        save(tray_sheet(tray), a.tray_sheet)
 
 
 if __name__ == '__main__':

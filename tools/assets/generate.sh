@@ -5,4 +5,4 @@
 set -eu
 cd "$(dirname "$0")/../.."
 exec /usr/bin/python3 tools/assets/gen_assets.py --sources tools/asset-sources --out assets \
-    --sheet docs/assets.png "$@"
+    --sheet docs/assets.png --tray-sheet docs/tray-icons.png "$@"

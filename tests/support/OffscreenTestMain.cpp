@@ -1,4 +1,4 @@
-// The main window's tests run offscreen with one application object for the whole run, in a
+// The main of the widget tests: offscreen, with one application object for the whole run, in a
 // fixed locale and time zone unless the caller sets them.
 #include <QApplication>
 #include <ctime>
