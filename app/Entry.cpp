@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QPointer>
 #include <cstdio>
 #include <future>
 #include <optional>
@@ -31,8 +32,18 @@ int LunaroMain(int argc, char *argv[], const std::function<void(TForm1 &)> &OnCr
         std::fprintf(stderr, "%s\n", Missing.toLocal8Bit().constData());
         return 1;
     }
-    // One copy per user: a later start brings the running copy's window back and ends, before
-    // it builds anything.
+    // The calendar opens on today: its place-independent astronomy is computed meanwhile.
+    const std::future<void> AstroData = TQvCalendar::PrefetchAstroData(Now());
+    // So is the system's font configuration, while the application object is made.
+    const std::shared_future<void> FontConfiguration =
+        StartOnWorker([] { LoadFontConfiguration(); }).share();
+    // A display that cannot be opened ends the program with one line, where Qt would abort.
+    std::optional<TDisplayOpening> Opening(std::in_place, argc, argv);
+    QApplication App(argc, argv);
+    Opening.reset();
+    // One copy per user: a later start, once it has a display, brings the running copy's window
+    // back and ends before it builds anything.
+    QPointer<TForm1> Started; // the main window, once it is there
     TSingleInstance Instance(TSingleInstance::UserRuntimeDirectory(), QStringLiteral("lunaro"));
     switch (Instance.Claim()) {
     case TSingleInstance::ciAnswered:
@@ -44,15 +55,13 @@ int LunaroMain(int argc, char *argv[], const std::function<void(TForm1 &)> &OnCr
     case TSingleInstance::ciUnavailable:
         break;
     }
-    // The calendar opens on today: its place-independent astronomy is computed meanwhile.
-    const std::future<void> AstroData = TQvCalendar::PrefetchAstroData(Now());
-    // So is the system's font configuration, while the application object is made.
-    const std::shared_future<void> FontConfiguration =
-        StartOnWorker([] { LoadFontConfiguration(); }).share();
-    // A display that cannot be opened ends the program with one line, where Qt would abort.
-    std::optional<TDisplayOpening> Opening(std::in_place, argc, argv);
-    QApplication App(argc, argv);
-    Opening.reset();
+    // A later start asks for the window as "Open" in the tray menu brings it; one that asks while
+    // this copy still starts (a message box of the start may be open) sees the window show at
+    // the end of the start.
+    Instance.Serve([&Started](QObject *Sender) {
+        if (Started)
+            Started->Open1Click(Sender);
+    });
     const std::future<void> Fonts = PrepareFonts(FontConfiguration);
     TApplication LunaroApplication;
     LunaroApplication.Initialize();
@@ -66,8 +75,7 @@ int LunaroMain(int argc, char *argv[], const std::function<void(TForm1 &)> &OnCr
     LunaroApplication.SetMainForm(&Form1);
     // The form is stored visible: it shows at the end of its creation.
     Form1.show();
-    // A later start asks for the window as "Open" in the tray menu brings it.
-    Instance.Serve([&Form1](QObject *Sender) { Form1.Open1Click(Sender); });
+    Started = &Form1;
     if (OnCreated)
         OnCreated(Form1);
     return LunaroApplication.Run();

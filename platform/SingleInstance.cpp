@@ -58,8 +58,11 @@ int Connect(const sockaddr_un &Address) {
     return Socket;
 }
 
-// Waits up to Milliseconds for the reply on Socket.
-bool ReadReply(int Socket, int Milliseconds) {
+enum TReply { rShown, rGone, rTimeout };
+
+// Waits up to Milliseconds for the reply on Socket: the copy showed itself, or it went away
+// without answering (it was ending), or it did not answer in time.
+TReply ReadReply(int Socket, int Milliseconds) {
     QElapsedTimer Clock;
     Clock.start();
     QByteArray Got;
@@ -67,14 +70,14 @@ bool ReadReply(int Socket, int Milliseconds) {
         const int Left = Milliseconds - static_cast<int>(Clock.elapsed());
         pollfd P{Socket, POLLIN, 0};
         if (Left <= 0 || poll(&P, 1, Left) <= 0)
-            return false;
+            return rTimeout;
         char Buffer[16];
         const ssize_t N = read(Socket, Buffer, sizeof Buffer);
         if (N <= 0)
-            return false;
+            return rGone;
         Got.append(Buffer, static_cast<qsizetype>(N));
     }
-    return Got == Reply;
+    return Got == Reply ? rShown : rGone;
 }
 } // namespace
 
@@ -100,41 +103,44 @@ TSingleInstance::TClaim TSingleInstance::Claim() {
     sockaddr_un Address{};
     if (FLockPath.isEmpty() || !SocketAddress(FSocketPath, Address))
         return ciUnavailable;
-    FLock = open(QFile::encodeName(FLockPath).constData(),
-                 O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (FLock < 0)
-        return ciUnavailable;
-    if (flock(FLock, LOCK_EX | LOCK_NB) == 0) {
-        // A socket left by a copy that was killed is in the way; only the lock's holder removes it.
-        unlink(Address.sun_path);
-        FListen = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        if (FListen >= 0 &&
-            (bind(FListen, reinterpret_cast<const sockaddr *>(&Address), sizeof Address) != 0 ||
-             listen(FListen, 8) != 0)) {
-            close(FListen);
-            FListen = -1;
-        }
-        return ciFirst;
-    }
-    const bool Held = errno == EWOULDBLOCK;
-    close(FLock);
-    FLock = -1;
-    if (!Held)
-        return ciUnavailable;
-
-    // The holder listens right after it takes the lock; until then the socket may be missing or
-    // be one a killed copy left.
     QElapsedTimer Clock;
     Clock.start();
     for (;;) {
+        FLock = open(QFile::encodeName(FLockPath).constData(),
+                     O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (FLock < 0)
+            return ciUnavailable;
+        if (flock(FLock, LOCK_EX | LOCK_NB) == 0) {
+            // A socket a killed copy left is in the way; only the lock's holder removes it.
+            unlink(Address.sun_path);
+            FListen = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            if (FListen >= 0 &&
+                (bind(FListen, reinterpret_cast<const sockaddr *>(&Address), sizeof Address) != 0 ||
+                 listen(FListen, 8) != 0)) {
+                close(FListen);
+                FListen = -1;
+            }
+            return ciFirst;
+        }
+        const bool Held = errno == EWOULDBLOCK;
+        close(FLock);
+        FLock = -1;
+        if (!Held)
+            return ciUnavailable;
+
+        // The holder listens right after it takes the lock; until then the socket may be missing
+        // or be one a killed copy left. A holder that ends meanwhile leaves the lock to this start.
         const int Socket = Connect(Address);
         if (Socket >= 0) {
-            const bool Shown = PeerIsUser(Socket) &&
-                               send(Socket, Request, sizeof Request - 1, MSG_NOSIGNAL) ==
-                                   static_cast<ssize_t>(sizeof Request - 1) &&
-                               ReadReply(Socket, AnswerTimeout - static_cast<int>(Clock.elapsed()));
+            TReply Got = rGone;
+            if (PeerIsUser(Socket) && send(Socket, Request, sizeof Request - 1, MSG_NOSIGNAL) ==
+                                          static_cast<ssize_t>(sizeof Request - 1))
+                Got = ReadReply(Socket, AnswerTimeout - static_cast<int>(Clock.elapsed()));
             close(Socket);
-            return Shown ? ciAnswered : ciNoAnswer;
+            if (Got == rShown)
+                return ciAnswered;
+            if (Got == rTimeout)
+                return ciNoAnswer;
         }
         if (Clock.elapsed() + RetryInterval >= AnswerTimeout)
             return ciNoAnswer;

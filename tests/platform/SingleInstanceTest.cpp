@@ -10,9 +10,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
+#include <fcntl.h>
 #include <future>
 #include <gtest/gtest.h>
 #include <memory>
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -92,6 +95,43 @@ TEST_F(SingleInstanceTest, WhatAKilledCopyLeftBehindStopsNoStart) {
     ASSERT_EQ(Next.Claim(), TSingleInstance::ciFirst);
     bool Shown = false;
     Next.Serve([&](QObject *) { Shown = true; });
+    EXPECT_EQ(ClaimFromAnotherStart(), TSingleInstance::ciAnswered);
+    EXPECT_TRUE(Shown);
+}
+
+TEST_F(SingleInstanceTest, ACopyThatEndsWithoutAnsweringLeavesTheLockToTheLaterStart) {
+    // A copy that holds the lock and listens, and ends as a later start asks it (it failed to
+    // start, or was closed): the later start becomes the one copy.
+    const int Lock =
+        open(QFile::encodeName(Dir.filePath("lunaro.lock")).constData(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(Lock, 0);
+    ASSERT_EQ(flock(Lock, LOCK_EX | LOCK_NB), 0);
+    const QByteArray Path = QFile::encodeName(Dir.filePath("lunaro.socket"));
+    const int Listen = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    std::memcpy(Address.sun_path, Path.constData(), static_cast<size_t>(Path.size()));
+    ASSERT_EQ(bind(Listen, reinterpret_cast<const sockaddr *>(&Address), sizeof Address), 0);
+    ASSERT_EQ(listen(Listen, 1), 0);
+
+    TSingleInstance Later(Dir.path(), "lunaro");
+    std::future<TSingleInstance::TClaim> Claim =
+        std::async(std::launch::async, [&Later] { return Later.Claim(); });
+    pollfd P{Listen, POLLIN, 0};
+    ASSERT_EQ(poll(&P, 1, WaitMs), 1) << "the later start does not ask";
+    const int Connection = accept(Listen, nullptr, nullptr);
+    ASSERT_GE(Connection, 0);
+    char Request[16] = {};
+    EXPECT_EQ(read(Connection, Request, sizeof Request), 5);
+    EXPECT_STREQ(Request, "show\n");
+    close(Connection);
+    close(Listen);
+    close(Lock);
+
+    ASSERT_EQ(Claim.wait_for(std::chrono::milliseconds(WaitMs)), std::future_status::ready);
+    EXPECT_EQ(Claim.get(), TSingleInstance::ciFirst);
+    bool Shown = false;
+    Later.Serve([&](QObject *) { Shown = true; });
     EXPECT_EQ(ClaimFromAnotherStart(), TSingleInstance::ciAnswered);
     EXPECT_TRUE(Shown);
 }
