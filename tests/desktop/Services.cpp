@@ -173,6 +173,10 @@ TProgram::TProgram(const QString &Platform, const QString &BusAddress, const QSt
     for (const char *Name : {"QT_QPA_PLATFORMTHEME", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON",
                              "AT_SPI_BUS_ADDRESS", "QT_ACCESSIBILITY"})
         FEnvironment.remove(Name);
+    // Under AddressSanitizer: whole stacks for the leak check, whose suppressions name the
+    // libraries (Qt's Wayland plugins allocate from code that is unloaded at exit).
+    FEnvironment.insert("ASAN_OPTIONS", FEnvironment.value("ASAN_OPTIONS") +
+                                            QStringLiteral(":fast_unwind_on_malloc=0"));
     FProcess.setProcessEnvironment(FEnvironment);
     FProcess.setProcessChannelMode(QProcess::MergedChannels);
 }
