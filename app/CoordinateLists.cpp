@@ -23,14 +23,24 @@ QStringList DegreeItems(int Max, QChar Positive, QChar Negative) {
     return Items;
 }
 
-QStringList HundredthItems() {
+} // namespace
+
+QStringList TForm1::LatitudeItems() {
+    return DegreeItems(89, QLatin1Char('N'), QLatin1Char('S'));
+}
+
+QStringList TForm1::LongitudeItems() {
+    return DegreeItems(180, QLatin1Char('W'), QLatin1Char('E'));
+}
+
+QStringList TForm1::HundredthItems() {
     QStringList Items;
     for (int H = 0; H < 100; ++H)
         Items << QStringLiteral("%1").arg(H, 2, 10, QLatin1Char('0'));
     return Items;
 }
 
-QStringList TimeZoneItems() {
+QStringList TForm1::TimeZoneItems() {
     QStringList Items;
     for (int Zone = -12; Zone <= 12; ++Zone) {
         if (Zone == -1)
@@ -44,22 +54,6 @@ QStringList TimeZoneItems() {
     }
     Items << SystemTimeZoneName() + QStringLiteral(" (auto)");
     return Items;
-}
-} // namespace
-
-void TForm1::FillCoordinateLists() {
-    ListLat1->Clear();
-    ListLat1->AddItems(DegreeItems(89, QLatin1Char('N'), QLatin1Char('S')));
-    ListLat2->Clear();
-    ListLat2->AddItems(HundredthItems());
-    ListLong1->Clear();
-    ListLong1->AddItems(DegreeItems(180, QLatin1Char('W'), QLatin1Char('E')));
-    ListLong2->Clear();
-    ListLong2->AddItems(HundredthItems());
-    ListBox3->Clear();
-    ListBox3->AddItems(TimeZoneItems());
-    // The zone's name may be wider than the list.
-    ListBox3->item(SystemZoneItem)->setToolTip(ListBox3->Items(SystemZoneItem));
 }
 
 // The four coordinate lists do the same: take the whole degrees from the degree lists and apply

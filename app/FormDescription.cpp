@@ -1,18 +1,84 @@
 // The main window's form: every control with its place, size, text and look, in creation order
 // (later controls lie above earlier ones), and the settings of the calendar and the tray icons.
 #include "app/Icons.h"
+#include "app/PreferenceLines.h"
 #include "app/lunaro2Unit.h"
 #include "calendar/QvCal.h"
+#include "calendar/QvCalAccessible.h"
 #include "platform/Fonts.h"
 #include "platform/PopupMenu.h"
+#include "platform/TextFit.h"
 #include "tray/TrayIcon.h"
 
 #include <QHash>
 #include <QStringList>
 #include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <utility>
 
 namespace {
 enum class TKind { Panel, Image, Label, ListBox, Button, CheckBox, Calendar, Memo, Timer };
+
+// The kind of control a member of the form holds.
+template <typename T> constexpr TKind KindOf() {
+    if constexpr (std::is_same_v<T, TPanel>)
+        return TKind::Panel;
+    else if constexpr (std::is_same_v<T, TImage>)
+        return TKind::Image;
+    else if constexpr (std::is_same_v<T, TLabel>)
+        return TKind::Label;
+    else if constexpr (std::is_same_v<T, TListBox>)
+        return TKind::ListBox;
+    else if constexpr (std::is_same_v<T, TButton>)
+        return TKind::Button;
+    else if constexpr (std::is_same_v<T, TCheckBox>)
+        return TKind::CheckBox;
+    else if constexpr (std::is_same_v<T, TQvCalendar>)
+        return TKind::Calendar;
+    else if constexpr (std::is_same_v<T, TMemo>)
+        return TKind::Memo;
+    else if constexpr (std::is_same_v<T, TTimer>)
+        return TKind::Timer;
+    else
+        static_assert(sizeof(T) == 0, "no control of this type in the form");
+}
+
+// Where the form keeps a control: its kind follows from the member's type, Bind stores the
+// created control there and Get reads it back.
+struct TMember {
+    TKind Kind;
+    void (*Bind)(TForm1 &Form, QObject *Control);
+    QObject *(*Get)(TForm1 &Form);
+};
+
+template <typename Access> constexpr TMember MemberOf() {
+    using T = std::remove_pointer_t<
+        std::remove_reference_t<decltype(Access::Ref(std::declval<TForm1 &>()))>>;
+    return {KindOf<T>(),
+            [](TForm1 &Form, QObject *Control) { Access::Ref(Form) = static_cast<T *>(Control); },
+            [](TForm1 &Form) -> QObject * { return Access::Ref(Form); }};
+}
+template <auto M> struct TField {
+    static auto &Ref(TForm1 &Form) { return Form.*M; }
+};
+template <auto M, size_t Index> struct TElement {
+    static auto &Ref(TForm1 &Form) { return (Form.*M)[Index]; }
+};
+// A member of the form (Member<&TForm1::Label1>) or an element of an array member.
+template <auto M> constexpr TMember Member = MemberOf<TField<M>>();
+template <auto M, size_t Index> constexpr TMember Element = MemberOf<TElement<M, Index>>();
+
+using TNotifyHandler = void (TForm1::*)(QObject *Sender);
+using TMouseMoveHandler = void (TForm1::*)(QObject *Sender, TShiftState Shift, int X, int Y);
+
+// The handlers of a control's events; a control has only some of them.
+struct THandlers {
+    TNotifyHandler OnClick = nullptr;
+    TNotifyHandler OnChange = nullptr;
+    TMouseMoveHandler OnMouseMove = nullptr;
+    TNotifyHandler OnTimer = nullptr;
+};
 
 enum TFlag : unsigned {
     fNone = 0,
@@ -28,126 +94,251 @@ enum TFlag : unsigned {
     fShownFirst = 1u << 9, // picture on the first frame: decoded while the window is built
 };
 
-// One control. Text is the caption, the resource path of a picture, the lines of a memo (split
-// at '\n') or, for a timer, empty; Size is a timer's interval or a caption's font size in points.
-struct TFormEntry {
+// One control, all that the form says about it. Text is the caption or the resource path of a
+// picture (a memo starts with the default preference lines, a timer has none); Size is a timer's
+// interval or a caption's font size in points. Accessible is the name a screen reader says
+// (nullptr: the control's own text), Description what it adds; Items fills a list.
+struct TFormRow {
     const char *Name;
-    TKind Kind;
+    TMember Member;
     const char *Parent; // nullptr: the form itself
     int Left, Top, Width, Height;
     const char *Text;
     unsigned Flags;
     int Size;
+    const char *Accessible;
+    const char *Description;
+    QStringList (*Items)();
+    const char *Tip;
+    THandlers Handlers;
 };
-
-// clang-format off
-constexpr TFormEntry FormDescription[] = {
-    {"Image29", TKind::Image, nullptr, 0, 0, 632, 446, ":/background.jpg", fStretch | fShownFirst, 0},
-    {"Panel1", TKind::Panel, nullptr, 0, 0, 310, 310, "", fNone, 0},
-    {"Image1", TKind::Image, "Panel1", 5, 5, 300, 300, ":/moon/moon01.png", fAutoSize, 0},
-    {"Image2", TKind::Image, "Panel1", 5, 5, 300, 300, ":/moon/moon02.png", fAutoSize, 0},
-    {"Image3", TKind::Image, "Panel1", 5, 5, 300, 300, ":/moon/moon03.png", fAutoSize, 0},
-    {"Image4", TKind::Image, "Panel1", 5, 5, 300, 300, ":/moon/moon04.png", fAutoSize, 0},
-    {"Image5", TKind::Image, "Panel1", 5, 5, 300, 300, ":/moon/moon05.png", fAutoSize, 0},
-    {"Image6", TKind::Image, "Panel1", 5, 5, 300, 300, ":/moon/moon06.png", fAutoSize, 0},
-    {"Image7", TKind::Image, "Panel1", 5, 5, 300, 300, ":/moon/moon07.png", fAutoSize, 0},
-    {"Image8", TKind::Image, "Panel1", 5, 5, 300, 300, ":/moon/moon08.png", fAutoSize, 0},
-    {"Image9", TKind::Image, "Panel1", 5, 5, 300, 300, ":/moon/moon09.png", fAutoSize, 0},
-    {"Image10", TKind::Image, "Panel1", 5, 5, 300, 300, ":/moon/moon10.png", fAutoSize, 0},
-    {"Image11", TKind::Image, "Panel1", 5, 5, 300, 300, ":/moon/moon11.png", fAutoSize, 0},
-    {"Image12", TKind::Image, "Panel1", 5, 5, 300, 300, ":/moon/moon12.png", fAutoSize, 0},
-    {"Image13", TKind::Image, "Panel1", 5, 5, 300, 300, ":/moon/moon13.png", fAutoSize, 0},
-    {"Image14", TKind::Image, "Panel1", 5, 5, 300, 300, ":/moon/moon14.png", fAutoSize, 0},
-    {"Image15", TKind::Image, "Panel1", 5, 5, 300, 300, ":/moon/moon15.png", fAutoSize, 0},
-    {"Image16", TKind::Image, "Panel1", 5, 5, 300, 300, ":/moon/moon16.png", fAutoSize, 0},
-    {"Image17", TKind::Image, "Panel1", 5, 5, 300, 300, ":/moon/moon17.png", fAutoSize, 0},
-    {"Image18", TKind::Image, "Panel1", 5, 5, 300, 300, ":/moon/moon18.png", fAutoSize, 0},
-    {"Image19", TKind::Image, "Panel1", 5, 5, 300, 300, ":/moon/moon19.png", fAutoSize, 0},
-    {"Image20", TKind::Image, "Panel1", 5, 5, 300, 300, ":/moon/moon20.png", fAutoSize, 0},
-    {"Image21", TKind::Image, "Panel1", 5, 5, 300, 300, ":/moon/moon21.png", fAutoSize, 0},
-    {"Image22", TKind::Image, "Panel1", 5, 5, 300, 300, ":/moon/moon22.png", fAutoSize, 0},
-    {"Image23", TKind::Image, "Panel1", 5, 5, 300, 300, ":/moon/moon23.png", fAutoSize, 0},
-    {"Image24", TKind::Image, "Panel1", 5, 5, 300, 300, ":/moon/moon24.png", fAutoSize, 0},
-    {"Image25", TKind::Image, "Panel1", 5, 5, 300, 300, ":/moon/moon25.png", fAutoSize, 0},
-    {"Image26", TKind::Image, "Panel1", 5, 5, 300, 300, ":/moon/moon26.png", fAutoSize, 0},
-    {"Image27", TKind::Image, "Panel1", 5, 5, 300, 300, ":/moon/moon27.png", fAutoSize, 0},
-    {"Image28", TKind::Image, "Panel1", 5, 2, 300, 300, ":/moon/moon28.png", fAutoSize, 0},
-    {"Label9", TKind::Label, "Panel1", 2, 294, 0, 0, "+/- 1 day", fNone, 0},
-
-    {"Button2", TKind::Button, nullptr, 529, 4, 47, 25, "Hide", fNone, 0},
-    {"Button3", TKind::Button, nullptr, 579, 4, 47, 25, "Exit", fNone, 0},
-    {"Label1", TKind::Label, nullptr, 328, 7, 0, 0, "Year:", fBold, 0},
-    {"ListBox1", TKind::ListBox, nullptr, 328, 24, 57, 57, "", fNone, 0},
-    {"Label2", TKind::Label, nullptr, 389, 7, 0, 0, "Month:", fBold, 0},
-    {"ListBox2", TKind::ListBox, nullptr, 389, 24, 41, 57, "", fNone, 0},
-    {"Label17", TKind::Label, nullptr, 435, 7, 0, 0, "Time Zone:", fBold, 0},
-    {"ListBox3", TKind::ListBox, nullptr, 434, 24, 87, 57, "", fNone, 0},
-    {"ButtonSpara", TKind::Button, nullptr, 529, 32, 97, 19, "Save", fNone, 0},
-    {"Check05", TKind::CheckBox, nullptr, 521, 54, 105, 14, "+0.5h (+30 min)", fOnBlack, 0},
-    {"Checksommar", TKind::CheckBox, nullptr, 521, 68, 105, 14, "Summer Time", fOnBlack, 0},
-    {"Label4", TKind::Label, nullptr, 328, 86, 0, 0, "Day:", fBold, 0},
-    {"Buttonweek", TKind::Button, nullptr, 449, 85, 113, 19, "Change start of week", fNone, 0},
-    {"QvCalendar", TKind::Calendar, nullptr, 328, 104, 233, 105, "", fNone, 0},
-    {"Label11", TKind::Label, nullptr, 565, 103, 0, 0, "Moon Rise:", fBold, 0},
-    {"uppgang", TKind::Label, nullptr, 565, 116, 0, 0, "1-", fBold, 0},
-    {"Label13", TKind::Label, nullptr, 565, 133, 0, 0, "Moon Set:", fBold, 0},
-    {"nedgang", TKind::Label, nullptr, 565, 148, 0, 0, "1-", fBold, 0},
-    {"Image30", TKind::Image, nullptr, 562, 162, 70, 70, ":/sun.png", fStretch | fShownFirst, 0},
-    {"Label20", TKind::Label, nullptr, 572, 163, 0, 0, "-- Sun --", fBold, 0},
-    {"Label16", TKind::Label, nullptr, 565, 177, 0, 0, "Sun Rise:", fBold, 0},
-    {"soluppgang", TKind::Label, nullptr, 565, 191, 0, 0, "1-", fBold, 0},
-    {"Label18", TKind::Label, nullptr, 565, 205, 0, 0, "Sun Set:", fBold, 0},
-    {"solnedgang", TKind::Label, nullptr, 565, 218, 0, 0, "1-", fBold, 0},
-    {"Checkfiske", TKind::CheckBox, nullptr, 444, 209, 117, 21, "Show good fish days", fOnWhite, 0},
-    {"latlong", TKind::Label, nullptr, 313, 212, 0, 0, "-", fBold, 10},
-
-    {"Panelmap", TKind::Panel, nullptr, 272, 232, 360, 180, "", fNone, 0},
-    {"map", TKind::Image, "Panelmap", 0, 0, 360, 180, ":/worldmap.png", fCrossCursor | fShownFirst, 0},
-    {"latlongmap", TKind::Label, "Panelmap", 0, 160, 0, 0, "----", fBold | fOnBlack | fHidden, 12},
-    {"prick", TKind::Image, "Panelmap", 180, 32, 5, 5, ":/prick.png", fSeeThrough | fShownFirst, 0},
-
-    {"Image31", TKind::Image, nullptr, 164, 310, 12, 50, ":/latitude.png", fAutoSize | fShownFirst, 0},
-    {"Image32", TKind::Image, nullptr, 164, 357, 12, 55, ":/longitude.png", fAutoSize | fShownFirst, 0},
-    {"ListLat1", TKind::ListBox, nullptr, 176, 310, 58, 50, "", fNone, 0},
-    {"ListLat2", TKind::ListBox, nullptr, 233, 310, 39, 50, "", fNone, 0},
-    {"ListLong1", TKind::ListBox, nullptr, 176, 362, 58, 50, "", fNone, 0},
-    {"ListLong2", TKind::ListBox, nullptr, 233, 362, 39, 50, "", fNone, 0},
-
-    {"newimg", TKind::Image, nullptr, 8, 311, 30, 30, ":/symbols/newimg.png", fStretch | fShownFirst, 0},
-    {"firstimg", TKind::Image, nullptr, 8, 343, 30, 30, ":/symbols/firstimg.png", fStretch | fShownFirst, 0},
-    {"fullimg", TKind::Image, nullptr, 8, 375, 30, 30, ":/symbols/fullimg.png", fStretch | fShownFirst, 0},
-    {"lastimg", TKind::Image, nullptr, 8, 407, 30, 30, ":/symbols/lastimg.png", fStretch | fShownFirst, 0},
-    {"Label5", TKind::Label, nullptr, 40, 320, 0, 0, "New Moon:", fBold, 0},
-    {"Label6", TKind::Label, nullptr, 40, 352, 0, 0, "First Quarter:", fBold, 0},
-    {"Label7", TKind::Label, nullptr, 40, 384, 0, 0, "Full Moon:", fBold, 0},
-    {"Label8", TKind::Label, nullptr, 40, 416, 0, 0, "Last Quarter:", fBold, 0},
-    {"newmoon", TKind::Label, nullptr, 114, 320, 0, 0, "", fBold, 0},
-    {"firstq", TKind::Label, nullptr, 114, 352, 0, 0, "", fBold, 0},
-    {"fullmoon", TKind::Label, nullptr, 114, 384, 0, 0, "", fBold, 0},
-    {"lastq", TKind::Label, nullptr, 114, 416, 0, 0, "", fBold, 0},
-
-    {"Label10", TKind::Label, nullptr, 225, 414, 0, 0, "Lunaro 2.0, version 2.0.0", fBold, 0},
-    {"Label3", TKind::Label, nullptr, 225, 429, 0, 0, "A Moon phase program, free software", fBold, 0},
-    {"Label15", TKind::Label, nullptr, 526, 414, 0, 0, "Moon: Clementine,\nNASA/SDIO/USGS", fNone, 0},
-
-    {"Button1", TKind::Button, nullptr, 8, 336, 121, 25, "Button1", fHidden, 0},
-    {"Memospara", TKind::Memo, nullptr, 16, 304, 65, 121, "59\n-18\n1\n12\n0\n0\n0\n00\n00\n0\n1", fHidden, 0},
-
-    {"Timer1", TKind::Timer, nullptr, 0, 0, 0, 0, "", fOff, 100},
-    {"Timer2", TKind::Timer, nullptr, 0, 0, 0, 0, "", fNone, 3600000},
-    {"Timer3", TKind::Timer, nullptr, 0, 0, 0, 0, "", fNone, 10000},
-    {"Timer4", TKind::Timer, nullptr, 0, 0, 0, 0, "", fNone, 1000},
-};
-// clang-format on
 
 const char *const MoonCredit =
     "Moon: Clementine UVVIS mosaic, NASA/SDIO, courtesy USGS Astrogeology Research Program";
 
+// In creation order: later controls lie above earlier ones.
+// clang-format off
+const TFormRow FormDescription[] = {
+    {"Image29", Member<&TForm1::Image29>, nullptr, 0, 0, 632, 446,
+     ":/background.jpg", fStretch | fShownFirst, 0, "Background", nullptr, nullptr, nullptr, {}},
+    {"Panel1", Member<&TForm1::Panel1>, nullptr, 0, 0, 310, 310,
+     "", fNone, 0, "Moon phase",
+     "The Moon as it looks on the chosen day; its menu turns it as seen from the place", nullptr,
+     nullptr, {}},
+    {"Image1", Element<&TForm1::Images, 1>, "Panel1", 5, 5, 300, 300,
+     ":/moon/moon01.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
+    {"Image2", Element<&TForm1::Images, 2>, "Panel1", 5, 5, 300, 300,
+     ":/moon/moon02.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
+    {"Image3", Element<&TForm1::Images, 3>, "Panel1", 5, 5, 300, 300,
+     ":/moon/moon03.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
+    {"Image4", Element<&TForm1::Images, 4>, "Panel1", 5, 5, 300, 300,
+     ":/moon/moon04.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
+    {"Image5", Element<&TForm1::Images, 5>, "Panel1", 5, 5, 300, 300,
+     ":/moon/moon05.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
+    {"Image6", Element<&TForm1::Images, 6>, "Panel1", 5, 5, 300, 300,
+     ":/moon/moon06.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
+    {"Image7", Element<&TForm1::Images, 7>, "Panel1", 5, 5, 300, 300,
+     ":/moon/moon07.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
+    {"Image8", Element<&TForm1::Images, 8>, "Panel1", 5, 5, 300, 300,
+     ":/moon/moon08.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
+    {"Image9", Element<&TForm1::Images, 9>, "Panel1", 5, 5, 300, 300,
+     ":/moon/moon09.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
+    {"Image10", Element<&TForm1::Images, 10>, "Panel1", 5, 5, 300, 300,
+     ":/moon/moon10.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
+    {"Image11", Element<&TForm1::Images, 11>, "Panel1", 5, 5, 300, 300,
+     ":/moon/moon11.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
+    {"Image12", Element<&TForm1::Images, 12>, "Panel1", 5, 5, 300, 300,
+     ":/moon/moon12.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
+    {"Image13", Element<&TForm1::Images, 13>, "Panel1", 5, 5, 300, 300,
+     ":/moon/moon13.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
+    {"Image14", Element<&TForm1::Images, 14>, "Panel1", 5, 5, 300, 300,
+     ":/moon/moon14.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
+    {"Image15", Element<&TForm1::Images, 15>, "Panel1", 5, 5, 300, 300,
+     ":/moon/moon15.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
+    {"Image16", Element<&TForm1::Images, 16>, "Panel1", 5, 5, 300, 300,
+     ":/moon/moon16.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
+    {"Image17", Element<&TForm1::Images, 17>, "Panel1", 5, 5, 300, 300,
+     ":/moon/moon17.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
+    {"Image18", Element<&TForm1::Images, 18>, "Panel1", 5, 5, 300, 300,
+     ":/moon/moon18.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
+    {"Image19", Element<&TForm1::Images, 19>, "Panel1", 5, 5, 300, 300,
+     ":/moon/moon19.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
+    {"Image20", Element<&TForm1::Images, 20>, "Panel1", 5, 5, 300, 300,
+     ":/moon/moon20.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
+    {"Image21", Element<&TForm1::Images, 21>, "Panel1", 5, 5, 300, 300,
+     ":/moon/moon21.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
+    {"Image22", Element<&TForm1::Images, 22>, "Panel1", 5, 5, 300, 300,
+     ":/moon/moon22.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
+    {"Image23", Element<&TForm1::Images, 23>, "Panel1", 5, 5, 300, 300,
+     ":/moon/moon23.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
+    {"Image24", Element<&TForm1::Images, 24>, "Panel1", 5, 5, 300, 300,
+     ":/moon/moon24.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
+    {"Image25", Element<&TForm1::Images, 25>, "Panel1", 5, 5, 300, 300,
+     ":/moon/moon25.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
+    {"Image26", Element<&TForm1::Images, 26>, "Panel1", 5, 5, 300, 300,
+     ":/moon/moon26.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
+    {"Image27", Element<&TForm1::Images, 27>, "Panel1", 5, 5, 300, 300,
+     ":/moon/moon27.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
+    {"Image28", Element<&TForm1::Images, 28>, "Panel1", 5, 2, 300, 300,
+     ":/moon/moon28.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
+    {"Label9", Member<&TForm1::Label9>, "Panel1", 2, 294, 0, 0,
+     "+/- 1 day", fNone, 0, nullptr, nullptr, nullptr, nullptr, {}},
+
+    {"Button2", Member<&TForm1::Button2>, nullptr, 529, 4, 47, 25,
+     "Hide", fNone, 0, nullptr, "Hide the window to the notification area", nullptr, nullptr,
+     {.OnClick = &TForm1::Button2Click}},
+    {"Button3", Member<&TForm1::Button3>, nullptr, 579, 4, 47, 25,
+     "Exit", fNone, 0, nullptr, "Close Lunaro", nullptr, nullptr,
+     {.OnClick = &TForm1::Button3Click}},
+    {"Label1", Member<&TForm1::Label1>, nullptr, 328, 7, 0, 0,
+     "Year:", fBold, 0, nullptr, nullptr, nullptr, nullptr, {}},
+    {"ListBox1", Member<&TForm1::ListBox1>, nullptr, 328, 24, 57, 57,
+     "", fNone, 0, "Year", nullptr, &TForm1::YearItems, nullptr,
+     {.OnClick = &TForm1::ListBox1Click}},
+    {"Label2", Member<&TForm1::Label2>, nullptr, 389, 7, 0, 0,
+     "Month:", fBold, 0, nullptr, nullptr, nullptr, nullptr, {}},
+    {"ListBox2", Member<&TForm1::ListBox2>, nullptr, 389, 24, 41, 57,
+     "", fNone, 0, "Month", nullptr, &TForm1::MonthItems, nullptr,
+     {.OnClick = &TForm1::ListBox2Click}},
+    {"Label17", Member<&TForm1::Label17>, nullptr, 435, 7, 0, 0,
+     "Time Zone:", fBold, 0, nullptr, nullptr, nullptr, nullptr, {}},
+    {"ListBox3", Member<&TForm1::ListBox3>, nullptr, 434, 24, 87, 57,
+     "", fNone, 0, "Time zone", "Hours from Greenwich", &TForm1::TimeZoneItems, nullptr,
+     {.OnClick = &TForm1::ListBox3Click}},
+    {"ButtonSpara", Member<&TForm1::ButtonSpara>, nullptr, 529, 32, 97, 19,
+     "Save", fNone, 0, nullptr, "Save the place, time zone and settings", nullptr, nullptr,
+     {.OnClick = &TForm1::ButtonSparaClick}},
+    {"Check05", Member<&TForm1::Check05>, nullptr, 521, 54, 105, 14,
+     "+0.5h (+30 min)", fOnBlack, 0, nullptr, nullptr, nullptr, nullptr,
+     {.OnClick = &TForm1::Check05Click}},
+    {"Checksommar", Member<&TForm1::Checksommar>, nullptr, 521, 68, 105, 14,
+     "Summer Time", fOnBlack, 0, nullptr, nullptr, nullptr, nullptr,
+     {.OnClick = &TForm1::ChecksommarClick}},
+    {"Label4", Member<&TForm1::Label4>, nullptr, 328, 86, 0, 0,
+     "Day:", fBold, 0, nullptr, nullptr, nullptr, nullptr, {}},
+    {"Buttonweek", Member<&TForm1::Buttonweek>, nullptr, 449, 85, 113, 19,
+     "Change start of week", fNone, 0, nullptr, nullptr, nullptr, nullptr,
+     {.OnClick = &TForm1::ButtonweekClick}},
+    // A click into the calendar runs the phase display twice: the calendar raises OnClick before
+    // it applies the clicked day, so Button1Click first shows the day selected so far; applying
+    // the day raises OnChange, and CalendarChange runs Button1Click again for the new day when
+    // the calendar shows the month list's month.
+    {"QvCalendar", Member<&TForm1::QvCalendar>, nullptr, 328, 104, 233, 105,
+     "", fNone, 0, "Calendar",
+     "Days of the chosen month; its context menu chooses the public holidays shown", nullptr,
+     nullptr, {.OnClick = &TForm1::Button1Click, .OnChange = &TForm1::CalendarChange}},
+    {"Label11", Member<&TForm1::Label11>, nullptr, 565, 103, 0, 0,
+     "Moon Rise:", fBold, 0, nullptr, nullptr, nullptr, nullptr, {}},
+    {"uppgang", Member<&TForm1::uppgang>, nullptr, 565, 116, 0, 0,
+     "1-", fBold, 0, nullptr, "Moon rise time", nullptr, nullptr, {}},
+    {"Label13", Member<&TForm1::Label13>, nullptr, 565, 133, 0, 0,
+     "Moon Set:", fBold, 0, nullptr, nullptr, nullptr, nullptr, {}},
+    {"nedgang", Member<&TForm1::nedgang>, nullptr, 565, 148, 0, 0,
+     "1-", fBold, 0, nullptr, "Moon set time", nullptr, nullptr, {}},
+    {"Image30", Member<&TForm1::Image30>, nullptr, 562, 162, 70, 70,
+     ":/sun.png", fStretch | fShownFirst, 0, "Sun", nullptr, nullptr, nullptr, {}},
+    {"Label20", Member<&TForm1::Label20>, nullptr, 572, 163, 0, 0,
+     "-- Sun --", fBold, 0, nullptr, nullptr, nullptr, nullptr, {}},
+    {"Label16", Member<&TForm1::Label16>, nullptr, 565, 177, 0, 0,
+     "Sun Rise:", fBold, 0, nullptr, nullptr, nullptr, nullptr, {}},
+    {"soluppgang", Member<&TForm1::soluppgang>, nullptr, 565, 191, 0, 0,
+     "1-", fBold, 0, nullptr, "Sun rise time", nullptr, nullptr, {}},
+    {"Label18", Member<&TForm1::Label18>, nullptr, 565, 205, 0, 0,
+     "Sun Set:", fBold, 0, nullptr, nullptr, nullptr, nullptr, {}},
+    {"solnedgang", Member<&TForm1::solnedgang>, nullptr, 565, 218, 0, 0,
+     "1-", fBold, 0, nullptr, "Sun set time", nullptr, nullptr, {}},
+    {"Checkfiske", Member<&TForm1::Checkfiske>, nullptr, 444, 209, 117, 21,
+     "Show good fish days", fOnWhite, 0, nullptr, nullptr, nullptr, nullptr,
+     {.OnClick = &TForm1::CheckfiskeClick}},
+    {"latlong", Member<&TForm1::latlong>, nullptr, 313, 212, 0, 0,
+     "-", fBold, 10, nullptr, "Chosen latitude and longitude", nullptr, nullptr, {}},
+
+    {"Panelmap", Member<&TForm1::Panelmap>, nullptr, 272, 232, 360, 180,
+     "", fNone, 0, "World map", nullptr, nullptr, nullptr, {}},
+    {"map", Member<&TForm1::map>, "Panelmap", 0, 0, 360, 180,
+     ":/worldmap.png", fCrossCursor | fShownFirst, 0, "World map", "Click to choose the place",
+     nullptr, nullptr, {.OnClick = &TForm1::mapClick, .OnMouseMove = &TForm1::mapMouseMove}},
+    {"latlongmap", Member<&TForm1::latlongmap>, "Panelmap", 0, 160, 0, 0,
+     "----", fBold | fOnBlack | fHidden, 12, nullptr, "Latitude and longitude under the pointer",
+     nullptr, nullptr, {}},
+    {"prick", Member<&TForm1::prick>, "Panelmap", 180, 32, 5, 5,
+     ":/prick.png", fSeeThrough | fShownFirst, 0, "Chosen place", nullptr, nullptr, nullptr, {}},
+
+    {"Image31", Member<&TForm1::Image31>, nullptr, 164, 310, 12, 50,
+     ":/latitude.png", fAutoSize | fShownFirst, 0, "Latitude", nullptr, nullptr, nullptr, {}},
+    {"Image32", Member<&TForm1::Image32>, nullptr, 164, 357, 12, 55,
+     ":/longitude.png", fAutoSize | fShownFirst, 0, "Longitude", nullptr, nullptr, nullptr, {}},
+    {"ListLat1", Member<&TForm1::ListLat1>, nullptr, 176, 310, 58, 50,
+     "", fNone, 0, "Latitude degrees", nullptr, &TForm1::LatitudeItems, nullptr,
+     {.OnClick = &TForm1::ListLat1Click}},
+    {"ListLat2", Member<&TForm1::ListLat2>, nullptr, 233, 310, 39, 50,
+     "", fNone, 0, "Latitude hundredths", nullptr, &TForm1::HundredthItems, nullptr,
+     {.OnClick = &TForm1::ListLat2Click}},
+    {"ListLong1", Member<&TForm1::ListLong1>, nullptr, 176, 362, 58, 50,
+     "", fNone, 0, "Longitude degrees", nullptr, &TForm1::LongitudeItems, nullptr,
+     {.OnClick = &TForm1::ListLong1Click}},
+    {"ListLong2", Member<&TForm1::ListLong2>, nullptr, 233, 362, 39, 50,
+     "", fNone, 0, "Longitude hundredths", nullptr, &TForm1::HundredthItems, nullptr,
+     {.OnClick = &TForm1::ListLong2Click}},
+
+    {"newimg", Member<&TForm1::newimg>, nullptr, 8, 311, 30, 30,
+     ":/symbols/newimg.png", fStretch | fShownFirst, 0, "New Moon", nullptr, nullptr, nullptr, {}},
+    {"firstimg", Member<&TForm1::firstimg>, nullptr, 8, 343, 30, 30,
+     ":/symbols/firstimg.png", fStretch | fShownFirst, 0, "First Quarter", nullptr, nullptr,
+     nullptr, {}},
+    {"fullimg", Member<&TForm1::fullimg>, nullptr, 8, 375, 30, 30,
+     ":/symbols/fullimg.png", fStretch | fShownFirst, 0, "Full Moon", nullptr, nullptr, nullptr,
+     {}},
+    {"lastimg", Member<&TForm1::lastimg>, nullptr, 8, 407, 30, 30,
+     ":/symbols/lastimg.png", fStretch | fShownFirst, 0, "Last Quarter", nullptr, nullptr, nullptr,
+     {}},
+    {"Label5", Member<&TForm1::Label5>, nullptr, 40, 320, 0, 0,
+     "New Moon:", fBold, 0, nullptr, nullptr, nullptr, nullptr, {}},
+    {"Label6", Member<&TForm1::Label6>, nullptr, 40, 352, 0, 0,
+     "First Quarter:", fBold, 0, nullptr, nullptr, nullptr, nullptr, {}},
+    {"Label7", Member<&TForm1::Label7>, nullptr, 40, 384, 0, 0,
+     "Full Moon:", fBold, 0, nullptr, nullptr, nullptr, nullptr, {}},
+    {"Label8", Member<&TForm1::Label8>, nullptr, 40, 416, 0, 0,
+     "Last Quarter:", fBold, 0, nullptr, nullptr, nullptr, nullptr, {}},
+    {"newmoon", Member<&TForm1::newmoon>, nullptr, 114, 320, 0, 0,
+     "", fBold, 0, nullptr, "Day of the New Moon", nullptr, nullptr, {}},
+    {"firstq", Member<&TForm1::firstq>, nullptr, 114, 352, 0, 0,
+     "", fBold, 0, nullptr, "Day of the First Quarter", nullptr, nullptr, {}},
+    {"fullmoon", Member<&TForm1::fullmoon>, nullptr, 114, 384, 0, 0,
+     "", fBold, 0, nullptr, "Day of the Full Moon", nullptr, nullptr, {}},
+    {"lastq", Member<&TForm1::lastq>, nullptr, 114, 416, 0, 0,
+     "", fBold, 0, nullptr, "Day of the Last Quarter", nullptr, nullptr, {}},
+
+    {"Label10", Member<&TForm1::Label10>, nullptr, 225, 414, 0, 0,
+     "Lunaro 2.0, version 2.0.0", fBold, 0, nullptr, nullptr, nullptr, nullptr, {}},
+    {"Label3", Member<&TForm1::Label3>, nullptr, 225, 429, 0, 0,
+     "A Moon phase program, free software", fBold, 0, nullptr, nullptr, nullptr, nullptr, {}},
+    {"Label15", Member<&TForm1::Label15>, nullptr, 526, 414, 0, 0,
+     "Moon: Clementine,\nNASA/SDIO/USGS", fNone, 0, nullptr, nullptr, nullptr, MoonCredit, {}},
+
+    {"Button1", Member<&TForm1::Button1>, nullptr, 8, 336, 121, 25,
+     "Button1", fHidden, 0, nullptr, nullptr, nullptr, nullptr,
+     {.OnClick = &TForm1::Button1Click}},
+    {"Memospara", Member<&TForm1::Memospara>, nullptr, 16, 304, 65, 121,
+     "", fHidden, 0, "Preference lines", nullptr, nullptr, nullptr, {}},
+
+    {"Timer1", Member<&TForm1::Timer1>, nullptr, 0, 0, 0, 0,
+     "", fOff, 100, nullptr, nullptr, nullptr, nullptr, {.OnTimer = &TForm1::Timer1Timer}},
+    {"Timer2", Member<&TForm1::Timer2>, nullptr, 0, 0, 0, 0,
+     "", fNone, 3600000, nullptr, nullptr, nullptr, nullptr, {.OnTimer = &TForm1::Timer2Timer}},
+    {"Timer3", Member<&TForm1::Timer3>, nullptr, 0, 0, 0, 0,
+     "", fNone, 10000, nullptr, nullptr, nullptr, nullptr, {.OnTimer = &TForm1::Timer3Timer}},
+    {"Timer4", Member<&TForm1::Timer4>, nullptr, 0, 0, 0, 0,
+     "", fNone, 1000, nullptr, nullptr, nullptr, nullptr, {.OnTimer = &TForm1::Timer4Timer}},
+
+};
+// clang-format on
+
 // Labels are created with their captions but measured later, see FitCaptions.
-QObject *CreateEntry(const TFormEntry &E, QWidget *Parent, QObject *Owner) {
+QObject *CreateControl(const TFormRow &E, QWidget *Parent, QObject *Owner) {
     const QString Text = QString::fromUtf8(E.Text);
     QWidget *W = nullptr;
-    switch (E.Kind) {
+    switch (E.Member.Kind) {
     case TKind::Timer: {
         auto *T = new TTimer(Owner);
         T->SetInterval(E.Size);
@@ -218,18 +409,60 @@ QObject *CreateEntry(const TFormEntry &E, QWidget *Parent, QObject *Owner) {
         break;
     case TKind::Memo: {
         auto *M = new TMemo(Parent);
-        M->SetLines(Text.split(QLatin1Char('\n')));
+        M->SetLines(DefaultPreferenceLines());
         W = M;
         break;
     }
     }
     W->setObjectName(QString::fromUtf8(E.Name));
     W->move(E.Left, E.Top);
-    if (E.Width > 0 && E.Height > 0 && !(E.Kind == TKind::Image && (E.Flags & fAutoSize)))
+    if (E.Width > 0 && E.Height > 0 && !(E.Member.Kind == TKind::Image && (E.Flags & fAutoSize)))
         W->resize(E.Width, E.Height);
     if (E.Flags & fHidden)
         W->setVisible(false);
+    if (E.Tip)
+        W->setToolTip(QString::fromUtf8(E.Tip));
     return W;
+}
+
+TNotifyEvent Calling(TForm1 *Form, TNotifyHandler Handler) {
+    return [Form, Handler](QObject *Sender) { (Form->*Handler)(Sender); };
+}
+
+// Assigns the row's handlers to the events the control has; a handler for an event it does not
+// have is a fault of the row.
+template <typename T> void Connect(TForm1 *Form, const TFormRow &E, T *Control) {
+    const THandlers &H = E.Handlers;
+    auto Missing = [&E](const char *Event) {
+        throw std::logic_error(std::string("form control ") + E.Name + " has no " + Event);
+    };
+    if constexpr (requires { Control->OnClick; }) {
+        if (H.OnClick)
+            Control->OnClick = Calling(Form, H.OnClick);
+    } else if (H.OnClick) {
+        Missing("OnClick");
+    }
+    if constexpr (requires { Control->OnChange; }) {
+        if (H.OnChange)
+            Control->OnChange = Calling(Form, H.OnChange);
+    } else if (H.OnChange) {
+        Missing("OnChange");
+    }
+    if constexpr (requires { Control->OnMouseMove; }) {
+        if (H.OnMouseMove)
+            Control->OnMouseMove = [Form, M = H.OnMouseMove](QObject *Sender, TShiftState Shift,
+                                                             int X, int Y) {
+                (Form->*M)(Sender, Shift, X, Y);
+            };
+    } else if (H.OnMouseMove) {
+        Missing("OnMouseMove");
+    }
+    if constexpr (requires { Control->OnTimer; }) {
+        if (H.OnTimer)
+            Control->OnTimer = Calling(Form, H.OnTimer);
+    } else if (H.OnTimer) {
+        Missing("OnTimer");
+    }
 }
 
 // The calendar's stored settings, applied through its setters in their stored order.
@@ -265,91 +498,81 @@ void ConfigureCalendar(TQvCalendar *C) {
 
 void TForm1::BuildControls() {
     QHash<QString, QObject *> Created;
-    for (const TFormEntry &E : FormDescription) {
+    for (const TFormRow &E : FormDescription) {
         QWidget *Parent = this;
         if (E.Parent)
             Parent = qobject_cast<QWidget *>(Created.value(QString::fromUtf8(E.Parent)));
-        Created.insert(QString::fromUtf8(E.Name), CreateEntry(E, Parent, this));
+        QObject *Control = CreateControl(E, Parent, this);
+        Created.insert(QString::fromUtf8(E.Name), Control);
+        E.Member.Bind(*this, Control);
+        if (E.Items)
+            static_cast<TListBox *>(Control)->AddItems(E.Items());
     }
-    auto Bind = [&Created](auto *&Member, const char *Name) {
-        using T = std::remove_pointer_t<std::remove_reference_t<decltype(Member)>>;
-        Member = dynamic_cast<T *>(Created.value(QString::fromUtf8(Name)));
-        if (!Member)
-            throw std::logic_error(std::string("form control missing: ") + Name);
-    };
-    Bind(Image29, "Image29");
-    Bind(Panel1, "Panel1");
-    for (int N = 1; N <= 28; ++N)
-        Bind(Images[static_cast<size_t>(N)], QStringLiteral("Image%1").arg(N).toUtf8().constData());
-    Bind(Label9, "Label9");
-    Bind(Label1, "Label1");
-    Bind(ListBox1, "ListBox1");
-    Bind(Label2, "Label2");
-    Bind(ListBox2, "ListBox2");
-    Bind(Label17, "Label17");
-    Bind(ListBox3, "ListBox3");
-    Bind(Button2, "Button2");
-    Bind(Button3, "Button3");
-    Bind(ButtonSpara, "ButtonSpara");
-    Bind(Check05, "Check05");
-    Bind(Checksommar, "Checksommar");
-    Bind(Label4, "Label4");
-    Bind(Buttonweek, "Buttonweek");
-    Bind(QvCalendar, "QvCalendar");
-    Bind(Label11, "Label11");
-    Bind(uppgang, "uppgang");
-    Bind(Label13, "Label13");
-    Bind(nedgang, "nedgang");
-    Bind(Image30, "Image30");
-    Bind(Label20, "Label20");
-    Bind(Label16, "Label16");
-    Bind(soluppgang, "soluppgang");
-    Bind(Label18, "Label18");
-    Bind(solnedgang, "solnedgang");
-    Bind(Checkfiske, "Checkfiske");
-    Bind(latlong, "latlong");
-    Bind(Panelmap, "Panelmap");
-    Bind(map, "map");
-    Bind(latlongmap, "latlongmap");
-    Bind(prick, "prick");
-    Bind(Image31, "Image31");
-    Bind(Image32, "Image32");
-    Bind(ListLat1, "ListLat1");
-    Bind(ListLat2, "ListLat2");
-    Bind(ListLong1, "ListLong1");
-    Bind(ListLong2, "ListLong2");
-    Bind(Label5, "Label5");
-    Bind(Label6, "Label6");
-    Bind(Label7, "Label7");
-    Bind(Label8, "Label8");
-    Bind(newmoon, "newmoon");
-    Bind(firstq, "firstq");
-    Bind(fullmoon, "fullmoon");
-    Bind(lastq, "lastq");
-    Bind(newimg, "newimg");
-    Bind(firstimg, "firstimg");
-    Bind(fullimg, "fullimg");
-    Bind(lastimg, "lastimg");
-    Bind(Label10, "Label10");
-    Bind(Label3, "Label3");
-    Bind(Label15, "Label15");
-    Bind(Button1, "Button1");
-    Bind(Memospara, "Memospara");
-    Bind(Timer1, "Timer1");
-    Bind(Timer2, "Timer2");
-    Bind(Timer3, "Timer3");
-    Bind(Timer4, "Timer4");
-
-    Label15->setToolTip(QString::fromUtf8(MoonCredit));
     ConfigureCalendar(QvCalendar);
+    // The zone's name may be wider than the list.
+    ListBox3->item(SystemZoneItem)->setToolTip(ListBox3->Items(SystemZoneItem));
+}
 
+void TForm1::NameControls() {
+    // Before any name is set: setting one tells an active screen reader, which asks for the
+    // control's interface.
+    InstallCalendarAccessibility();
+    for (const TFormRow &E : FormDescription) {
+        auto *W = qobject_cast<QWidget *>(E.Member.Get(*this));
+        if (W && E.Accessible)
+            W->setAccessibleName(QString::fromUtf8(E.Accessible));
+        if (W && E.Description)
+            W->setAccessibleDescription(QString::fromUtf8(E.Description));
+    }
+}
+
+void TForm1::ConnectEvents() {
+    for (const TFormRow &E : FormDescription) {
+        QObject *Control = E.Member.Get(*this);
+        switch (E.Member.Kind) {
+        case TKind::Panel:
+            Connect(this, E, static_cast<TPanel *>(Control));
+            break;
+        case TKind::Image:
+            Connect(this, E, static_cast<TImage *>(Control));
+            break;
+        case TKind::Label:
+            Connect(this, E, static_cast<TLabel *>(Control));
+            break;
+        case TKind::ListBox:
+            Connect(this, E, static_cast<TListBox *>(Control));
+            break;
+        case TKind::Button:
+            Connect(this, E, static_cast<TButton *>(Control));
+            break;
+        case TKind::CheckBox:
+            Connect(this, E, static_cast<TCheckBox *>(Control));
+            break;
+        case TKind::Calendar:
+            Connect(this, E, static_cast<TQvCalendar *>(Control));
+            break;
+        case TKind::Memo:
+            Connect(this, E, static_cast<TMemo *>(Control));
+            break;
+        case TKind::Timer:
+            Connect(this, E, static_cast<TTimer *>(Control));
+            break;
+        }
+    }
+}
+
+QStringList TForm1::YearItems() {
     QStringList Years;
     for (int Y = 1600; Y <= 2999; ++Y)
         Years << QString::number(Y);
-    ListBox1->AddItems(Years);
+    return Years;
+}
+
+QStringList TForm1::MonthItems() {
+    QStringList Months;
     for (int M = 1; M <= 12; ++M)
-        ListBox2->AddItem(QString::number(M));
-    FillCoordinateLists();
+        Months << QString::number(M);
+    return Months;
 }
 
 // The first measurement of a caption needs the font database, which a worker thread fills while
@@ -359,8 +582,7 @@ void TForm1::FitCaptions() {
     QFont FormFont = font();
     FormFont.setFamilies(InstalledFamilyFirst(FormFont.families()));
     setFont(FormFont);
-    for (TLabel *L : findChildren<TLabel *>())
-        L->resize(L->sizeHint());
+    FitTexts(this);
 }
 
 void TForm1::CreateTrayComponents() {

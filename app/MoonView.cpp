@@ -110,7 +110,7 @@ double SymbolTurn(TMoonView View, double Latitude) {
 }
 
 void TForm1::CreateViewMenu() {
-    PopupMenu2 = new TPopupMenu(this);
+    PopupMenu2 = new TPopupMenu(this, this);
     NorthUp1 = PopupMenu2->Add(QStringLiteral("NorthUp1"), QStringLiteral("North up"),
                                [this](QObject *Sender) { NorthUp1Click(Sender); });
     Automatic1 =
@@ -123,15 +123,23 @@ void TForm1::CreateViewMenu() {
         Item->Action()->setCheckable(true);
         Group->addAction(Item->Action());
     }
-    // The phase picture takes the keyboard focus so that the menu key reaches it; it comes last
-    // in the tab order, which begins with "Hide".
-    Panel1->setFocusPolicy(Qt::StrongFocus);
+    // The phase picture takes the focus from the Tab key so that the menu key reaches it (a
+    // click leaves the focus where it is: the mouse opens the menu anyway). It comes last
+    // in the tab order, which begins with "Hide": it is moved behind the first control, then
+    // behind the last (the order is a ring, so Qt leaves a widget that already follows the
+    // last one where it is, at the front).
+    Panel1->setFocusPolicy(Qt::TabFocus);
+    QWidget *First = nullptr;
     QWidget *Last = nullptr;
     for (QWidget *W = nextInFocusChain(); W != this; W = W->nextInFocusChain())
-        if (W != Panel1 && (W->focusPolicy() & Qt::TabFocus))
+        if (W != Panel1 && (W->focusPolicy() & Qt::TabFocus)) {
+            First = First ? First : W;
             Last = W;
-    if (Last)
+        }
+    if (First) {
+        QWidget::setTabOrder(First, Panel1);
         QWidget::setTabOrder(Last, Panel1);
+    }
     new TViewMenuOpener(Panel1, PopupMenu2);
 }
 
@@ -162,8 +170,12 @@ void TForm1::ShowMoonView() {
     const double Longitude = QvCalendar->Longitude();
     TDateTime Day = 0;
     if (SelYear > 0 && TryEncodeDate(SelYear, SelMonth, SelDay, Day)) {
+        // One turn for each lit side: left, none, right.
+        double Turns[3];
+        for (int Side = -1; Side <= 1; ++Side)
+            Turns[Side + 1] = PictureTurn(MoonView, Latitude, Longitude, Day, Side);
         for (int N = 1; N <= 28; ++N)
-            Image(N)->SetTurn(PictureTurn(MoonView, Latitude, Longitude, Day, LitSideOf(N)));
+            Image(N)->SetTurn(Turns[LitSideOf(N) + 1]);
     }
     const double Symbols = SymbolTurn(MoonView, Latitude);
     for (TImage *Symbol : {newimg, firstimg, fullimg, lastimg})

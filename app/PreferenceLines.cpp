@@ -1,5 +1,7 @@
 #include "app/PreferenceLines.h"
 
+#include "calendar/GermanStates.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -28,6 +30,9 @@ constexpr TLineRule LineRules[] = {
     {true, 0, 2},      // view of the Moon: 0 north up, 1 by hemisphere, 2 as in the sky
 };
 constexpr int RuledLines = static_cast<int>(std::size(LineRules));
+// The lines the program writes: those of the rules and the holidays' state.
+constexpr int OwnLines = HolidayStateLine;
+static_assert(OwnLines > RuledLines);
 
 bool LineUsable(const QString &Line, const TLineRule &Rule) {
     if (!Rule.Integer)
@@ -43,6 +48,20 @@ qsizetype WrittenSize(const QString &Line) {
     return Line.size() + 2;
 }
 } // namespace
+
+bool HolidayStateOfLine(const QString &Line, TGermanState &State) {
+    const QString Text = Line.trimmed().toUpper();
+    if (Text.isEmpty() || Text == QLatin1String("0")) {
+        State = gsNone;
+        return true;
+    }
+    return GermanStateOfCode(Text.toLatin1().constData(), State);
+}
+
+QString HolidayStateLineText(TGermanState State) {
+    return State < GermanStateCount ? QString::fromLatin1(GermanStates[State].Code)
+                                    : QStringLiteral("0");
+}
 
 QStringList DefaultPreferenceLines() {
     return {QStringLiteral("59"), QStringLiteral("-18"), QStringLiteral("1"), QStringLiteral("12"),
@@ -93,6 +112,16 @@ TPreferenceLoad CheckPreferenceLines(QStringList Lines) {
             Lines[I] = Lines.at(I).trimmed(); // " 59" reads as "59" everywhere
         }
     }
+    if (Lines.size() >= HolidayStateLine) {
+        QString &Line = Lines[HolidayStateLine - 1];
+        TGermanState State = gsNone;
+        if (!HolidayStateOfLine(Line, State)) {
+            Line = HolidayStateLineText(gsNone);
+            Result.Repaired = true;
+        } else if (!Line.isEmpty()) {
+            Line = HolidayStateLineText(State); // " by" reads as "BY"
+        }
+    }
     Result.Lines = Lines;
     return Result;
 }
@@ -111,8 +140,8 @@ TPreferenceLoad ParsePreferenceFile(const QByteArray &Data, bool Truncated) {
     }
     TPreferenceLoad Result = CheckPreferenceLines(SplitPreferenceText(Head));
     // The further lines that fit beside the program's own lines at their longest.
-    qsizetype Room = MaxPreferenceFileBytes - RuledLines * (MaxOwnLineLength + 2);
-    qsizetype Kept = RuledLines;
+    qsizetype Room = MaxPreferenceFileBytes - OwnLines * (MaxOwnLineLength + 2);
+    qsizetype Kept = std::min<qsizetype>(OwnLines, Result.Lines.size());
     while (Kept < Result.Lines.size() && WrittenSize(Result.Lines.at(Kept)) <= Room)
         Room -= WrittenSize(Result.Lines.at(Kept++));
     const bool Dropped = Kept < Result.Lines.size();

@@ -4,6 +4,9 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <cstdint>
+
+enum TGermanState : uint8_t; // calendar/GermanStates.h
 
 // At most this much of the file is read, and the lines kept from it never make a larger file:
 // a larger file is used in part, and what Save writes then is read whole at the next start.
@@ -25,6 +28,15 @@ QStringList SplitPreferenceText(const QByteArray &Data);
 // The lines joined with CR LF after each one, as Latin-1.
 QByteArray JoinPreferenceLines(const QStringList &Lines);
 
+// Line 12: the state whose public holidays the calendar shows, "0" for none or the state's code
+// ("BY"). A file without the line, or with an empty one, shows none.
+inline constexpr int HolidayStateLine = 12;
+// The state of a line 12 (upper or lower case, spaces around it allowed); false for a text that
+// is neither empty, "0" nor the code of a state.
+bool HolidayStateOfLine(const QString &Line, TGermanState &State);
+// The text of line 12 for a state, gsNone included.
+QString HolidayStateLineText(TGermanState State);
+
 struct TPreferenceLoad {
     QStringList Lines;     // at least eleven lines, every one of them usable
     bool Repaired = false; // some line was missing or unusable and took its default
@@ -35,7 +47,8 @@ struct TPreferenceLoad {
 // line 1 an integer in -89..89, line 2 in -180..180, lines 3 and 5 integers in -24..24, line 4 in
 // 0..25, lines 8 and 9 in 0..99, line 11 in 0..2; lines 6, 7 and 10 must not be empty; none may
 // be longer than MaxOwnLineLength. A file of ten lines is whole (it was written before line 11
-// existed): line 11 then takes its default without a repair. Further lines stay as they are.
+// existed): line 11 then takes its default without a repair. An unusable line 12 reads "0"; a
+// usable one is written in the form HolidayStateLineText gives. Further lines stay as they are.
 TPreferenceLoad CheckPreferenceLines(QStringList Lines);
 
 // The lines of a file from its first MaxPreferenceFileBytes bytes (Truncated: the reader stopped

@@ -67,6 +67,11 @@ void TForm1::LoadPreferences(QObject *) {
     QvCalendar->SetStartOfWeek(PrefLine(10) == QLatin1String("0") ? dowSunday : dowMonday);
     // The view of the Moon; the pictures turn with the first phase display.
     MoonView = MoonViewOfLine(PrefLine(11));
+    // The state whose public holidays the calendar shows; none without the line.
+    TGermanState HolidayState = gsNone;
+    HolidayStateOfLine(PrefLine(HolidayStateLine), HolidayState);
+    if (HolidayState != gsNone)
+        ApplyHolidayState(HolidayState);
 }
 
 void TForm1::ButtonSparaClick(QObject *) {

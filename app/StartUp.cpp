@@ -1,6 +1,7 @@
 // The main window's creation, its start-up handler and the date selection: the year and month
 // lists and the calendar's change handler with the rise and set captions.
 #include "app/Icons.h"
+#include "app/TimeOfDayFormat.h"
 #include "app/lunaro2Unit.h"
 #include "astro/TimeFunc.h"
 #include "calendar/QvCal.h"
@@ -27,20 +28,6 @@ int SelectedNumber(const TListBox *List) {
     return Index < 0 ? 0 : List->Items(Index).toInt();
 }
 
-// The locale's long time format without its time-zone part.
-QString TimeFormatWithoutZone() {
-    const QString Format = QLocale::system().timeFormat(QLocale::LongFormat);
-    QString Result;
-    bool Quoted = false;
-    for (QChar C : Format) {
-        if (C == QLatin1Char('\''))
-            Quoted = !Quoted;
-        if (C == QLatin1Char('t') && !Quoted)
-            continue;
-        Result += C;
-    }
-    return Result.simplified();
-}
 } // namespace
 
 TForm1::TForm1(QWidget *Parent) : QWidget(Parent) {
@@ -50,13 +37,13 @@ TForm1::TForm1(QWidget *Parent) : QWidget(Parent) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(632, 446);
-    // "MS Sans Serif", or the nearest narrow sans serif the system has.
+    // The window's font: Liberation Sans 8 points (Debian's fonts-liberation2), a sans serif with
+    // Arial's widths, in which every text of the layout fits. Without it a family of the same
+    // widths, else DejaVu Sans; FitCaptions narrows or shrinks what would not fit then.
     QFont FormFont;
-    FormFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                          QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                          QStringLiteral("Arimo"), QStringLiteral("Nimbus Sans"),
-                          QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans Condensed"),
-                          QStringLiteral("DejaVu Sans")});
+    FormFont.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                          QStringLiteral("Arial"), QStringLiteral("Helvetica"),
+                          QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
     FormFont.setStyleHint(QFont::SansSerif);
     FormFont.setPointSize(8);
     setFont(FormFont);
@@ -66,44 +53,13 @@ TForm1::TForm1(QWidget *Parent) : QWidget(Parent) {
     BuildControls();
     NameControls();
     CreateTrayComponents();
+    CreateHolidayMenu();
     ConnectEvents();
     FitCaptions();
     FormCreate(this);
 }
 
 TForm1::~TForm1() = default;
-
-void TForm1::ConnectEvents() {
-    // A click into the calendar runs the phase display twice: the calendar raises OnClick before
-    // it applies the clicked day, so Button1Click first shows the day selected so far; applying
-    // the day raises OnChange, and CalendarChange runs Button1Click again for the new day when
-    // the calendar shows the month list's month.
-    QvCalendar->OnChange = [this](QObject *Sender) { CalendarChange(Sender); };
-    QvCalendar->OnClick = [this](QObject *Sender) { Button1Click(Sender); };
-    Button1->OnClick = [this](QObject *Sender) { Button1Click(Sender); };
-    ListBox1->OnClick = [this](QObject *Sender) { ListBox1Click(Sender); };
-    ListBox2->OnClick = [this](QObject *Sender) { ListBox2Click(Sender); };
-    ListBox3->OnClick = [this](QObject *Sender) { ListBox3Click(Sender); };
-    ListLat1->OnClick = [this](QObject *Sender) { ListLat1Click(Sender); };
-    ListLat2->OnClick = [this](QObject *Sender) { ListLat2Click(Sender); };
-    ListLong1->OnClick = [this](QObject *Sender) { ListLong1Click(Sender); };
-    ListLong2->OnClick = [this](QObject *Sender) { ListLong2Click(Sender); };
-    Checksommar->OnClick = [this](QObject *Sender) { ChecksommarClick(Sender); };
-    Check05->OnClick = [this](QObject *Sender) { Check05Click(Sender); };
-    Checkfiske->OnClick = [this](QObject *Sender) { CheckfiskeClick(Sender); };
-    ButtonSpara->OnClick = [this](QObject *Sender) { ButtonSparaClick(Sender); };
-    Buttonweek->OnClick = [this](QObject *Sender) { ButtonweekClick(Sender); };
-    Button2->OnClick = [this](QObject *Sender) { Button2Click(Sender); };
-    Button3->OnClick = [this](QObject *Sender) { Button3Click(Sender); };
-    map->OnMouseMove = [this](QObject *Sender, TShiftState Shift, int X, int Y) {
-        mapMouseMove(Sender, Shift, X, Y);
-    };
-    map->OnClick = [this](QObject *Sender) { mapClick(Sender); };
-    Timer1->OnTimer = [this](QObject *Sender) { Timer1Timer(Sender); };
-    Timer2->OnTimer = [this](QObject *Sender) { Timer2Timer(Sender); };
-    Timer3->OnTimer = [this](QObject *Sender) { Timer3Timer(Sender); };
-    Timer4->OnTimer = [this](QObject *Sender) { Timer4Timer(Sender); };
-}
 
 void TForm1::FormCreate(QObject *Sender) {
     // Selecting from code runs no click handler; the year list stays unselected so that the
@@ -178,7 +134,7 @@ QString TForm1::FormatRiseSet(TDateTime Value) {
     const double Fraction = TimeOf(Value);
     const long long MSecs = std::llround(Fraction * MSecsPerDay) % MSecsPerDay;
     const QTime Time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(MSecs));
-    return QLocale::system().toString(Time, TimeFormatWithoutZone());
+    return QLocale().toString(Time, TimeOfDayFormat(QLocale()));
 }
 
 void TForm1::ShowRiseSetTimes() {

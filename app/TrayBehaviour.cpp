@@ -1,19 +1,21 @@
 // Hiding to and opening from the notification area, the two Exit commands and the hourly refresh.
 #include "app/lunaro2Unit.h"
 #include "calendar/QvCal.h"
+#include "platform/Application.h"
 #include "platform/Clock.h"
+#include "platform/Controls.h"
 #include "tray/ShellNotify.h"
 #include "tray/TrayIcon.h"
 
-#include <QSystemTrayIcon>
-
 namespace {
+// How often a hidden window looks whether its notification area is still there.
+constexpr int TrayWatchInterval = 500;
+
 // Whether the icon sits in a notification area that the user can reach. The Qt shell keeps an
-// icon even without a notification area (to show it when one appears), so it is asked too.
+// icon even without a notification area (to show it when one appears), so the shell is asked
+// whether there is one.
 bool TrayReachable(TTrayIcon &Icon) {
-    if (!Icon.IconVisible() || !Icon.ModifyIcon())
-        return false;
-    return &CurrentShell() != &QtShell() || QSystemTrayIcon::isSystemTrayAvailable();
+    return Icon.IconVisible() && Icon.ModifyIcon() && CurrentShell().AreaAvailable();
 }
 } // namespace
 
@@ -25,6 +27,31 @@ void TForm1::Button2Click(QObject *) {
     }
     HiddenToTray = 1;
     Traymoon->HideApplication();
+    if (!TrayWatch) {
+        TrayWatch = new TTimer(this);
+        TrayWatch->SetInterval(TrayWatchInterval);
+        TrayWatch->OnTimer = [this](QObject *Sender) { TrayWatchTimer(Sender); };
+    }
+    TrayWatch->SetEnabled(true);
+}
+
+void TForm1::TrayWatchTimer(QObject *) {
+    if (HiddenToTray != 1) {
+        TrayWatch->SetEnabled(false);
+        return;
+    }
+    if (CurrentShell().AreaAvailable())
+        return;
+    // The notification area went away (its host ended): the window could not be brought back
+    // from there, so it shows minimized as Hide leaves it without one. The icon comes back
+    // by itself when a notification area appears again.
+    TrayWatch->SetEnabled(false);
+    HiddenToTray = 0;
+    if (Application) {
+        Application->ShowMainForm = true;
+        Application->ShowWindow(SW_SHOW);
+    }
+    showMinimized();
 }
 
 void TForm1::Open1Click(QObject *) {
@@ -32,6 +59,8 @@ void TForm1::Open1Click(QObject *) {
     Traymoon->ShowApplication();
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     HiddenToTray = 0;
+    if (TrayWatch)
+        TrayWatch->SetEnabled(false);
 }
 
 // Closing the main window ends the program; the tray icons leave the notification area as the

@@ -16,6 +16,7 @@ class TQvCalendar;
 class TTrayIcon;
 class TPopupMenu;
 class TMenuItem;
+enum TGermanState : uint8_t; // calendar/GermanStates.h
 
 class TForm1 : public QWidget {
 public:
@@ -90,6 +91,9 @@ public:
     TTimer *Timer3 = nullptr; // hides the map's hover label
     TTimer *Timer4 = nullptr; // blinks the map marker
 
+    // While hidden, looks for the notification area going away; made by the first Hide.
+    TTimer *TrayWatch = nullptr;
+
     TTrayIcon *Traymoon = nullptr;
     std::array<TTrayIcon *, 29> TrayIcons{}; // TrayIcon1..TrayIcon28 at indexes 1..28
     TTrayIcon *TrayIcon(int N) const { return TrayIcons.at(static_cast<size_t>(N)); }
@@ -150,8 +154,15 @@ public:
     void Timer4Timer(QObject *Sender);
 
     // --- Coordinate lists and time zone (CoordinateLists.cpp) ---
-    // Fills ListLat1, ListLat2, ListLong1, ListLong2 and ListBox3 with their items.
-    void FillCoordinateLists();
+    // The items of the lists, as the form fills them: ListLat1 89°N .. 89°S, ListLong1 180°W ..
+    // 180°E, ListLat2 and ListLong2 the hundredths, ListBox3 the zones (and, in
+    // FormDescription.cpp, ListBox1 the years 1600..2999 and ListBox2 the months).
+    static QStringList LatitudeItems();
+    static QStringList LongitudeItems();
+    static QStringList HundredthItems();
+    static QStringList TimeZoneItems();
+    static QStringList YearItems();
+    static QStringList MonthItems();
     void ListLat1Click(QObject *Sender);
     void ListLat2Click(QObject *Sender);
     void ListLong1Click(QObject *Sender);
@@ -172,6 +183,8 @@ public:
 
     // --- Tray behaviour (TrayBehaviour.cpp) ---
     void Button2Click(QObject *Sender);
+    // While hidden: when the notification area has gone, the window shows minimized.
+    void TrayWatchTimer(QObject *Sender);
     void Open1Click(QObject *Sender);
     void Close1Click(QObject *Sender);
     void Button3Click(QObject *Sender);
@@ -190,6 +203,15 @@ public:
     // Shows phase icon Picture of the day Date in the notification area, turned for the view.
     void ShowTrayPhase(int Picture, TDateTime Date);
 
+    // --- Public holidays in the calendar (HolidayChoice.cpp) ---
+    // The calendar's context menu: "No holidays" and the sixteen states, one of them checked.
+    TPopupMenu *PopupHolidays = nullptr;
+    // Its items by TGermanState; the last, gsNone, is "No holidays".
+    std::array<TMenuItem *, 17> HolidayItems{};
+    void HolidaysClick(QObject *Sender);
+    // Shows the public holidays of State (none for gsNone) in the calendar, at the window's place.
+    void ApplyHolidayState(TGermanState State);
+
     // --- Rise and set captions ---
     // A rise or set instant as a time of day in the system's long time format, or "--:--:--"
     // when there is no such event that day.
@@ -198,16 +220,18 @@ public:
     void ShowRiseSetTimes();
 
 private:
-    // Creates the controls from the form description (FormDescription.cpp).
+    // The form description (FormDescription.cpp) holds every control: BuildControls creates them
+    // into their members, NameControls gives them their names and descriptions for screen
+    // readers, ConnectEvents wires their events to the handlers.
     void BuildControls();
-    // Gives the controls their names and descriptions for screen readers (AccessibleNames.cpp).
     void NameControls();
-    // Wires the controls' events to the handlers.
     void ConnectEvents();
     // Settles the form's font family and sizes the captions to their text.
     void FitCaptions();
     // Creates the tray icons and the tray menu and runs their loading step.
     void CreateTrayComponents();
+    // Creates the calendar's menu of holidays.
+    void CreateHolidayMenu();
 
     // Steps of the phase display (PhaseDisplay.cpp).
     void HidePhasePictures();

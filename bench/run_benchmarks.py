@@ -94,6 +94,7 @@ def main():
     astro = google_benchmark(os.path.join(bench, 'astro', 'astro_bench'), env)
 
     click = app['BM_ClickAnotherDay']
+    click_system = app['BM_ClickAnotherDayInTheSystemZone']
     update = cal['BM_UpdateCalendarWithAstroData']
     year_ours = astro['BM_YearOfEvents_Lunaro']
     year_nova = astro['BM_YearOfEvents_Libnova']
@@ -107,6 +108,8 @@ def main():
         ('Peak memory of that start-up', f'{ours_mem:.1f} MiB',
          f'within the floor + 20 MiB ({floor_mem + 20:.1f} MiB)', verdict(ours_mem <= floor_mem + 20)),
         ('One click on another day, end to end', f'{click:.2f} ms', 'under 5 ms', verdict(click < 5)),
+        (f'The same in the system\'s time zone ({env["TZ"]})', f'{click_system:.2f} ms',
+         'under 5 ms', verdict(click_system < 5)),
         ('`UpdateCalendar` with the day\'s astronomy', f'{update:.2f} ms', '', ''),
         ('A year of daily Sun and Moon rise, transit and set', f'{year_ours:.0f} ms',
          f'faster than libnova ({year_nova:.0f} ms)', verdict(year_ours < year_nova)),

@@ -244,8 +244,10 @@ public:
     // code, and Easter Sunday (0 when no date forms).
     int32_t HolidayCodeOf(TGermanState State, TDateTime Date) const;
     // The name of the holiday or named day of day 1..31 of the shown month under the calendar's
-    // state; empty without coCalcHolidays and for days without a code.
+    // state; empty without coCalcHolidays and for days without a code. A day's tooltip shows it.
     QString DayHolidayName(int Day) const;
+    // The day of the shown month in a cell, 0 for the header row and for cells outside the month.
+    int CellDay(int ACol, int ARow) const;
     static QString HolidayNameOf(int32_t Code);
     static TDateTime EasterSunday(int Year);
 
@@ -275,6 +277,7 @@ protected:
     void Click() override;
     void KeyDown(uint16_t &Key, TShiftState Shift) override;
     void WMSize(int ClientWidth, int ClientHeight) override;
+    bool event(QEvent *Event) override;
 
 private:
     QString CellText(int ACol, int ARow) const;

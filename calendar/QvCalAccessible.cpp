@@ -22,13 +22,6 @@ const TQvCalendar *TQvCalendarAccessible::Calendar() const {
     return static_cast<const TQvCalendar *>(Grid());
 }
 
-int TQvCalendarAccessible::CellDay(int ACol, int ARow) const {
-    if (ARow < 1)
-        return 0;
-    const int N = ACol + Calendar()->FirstCellDay() + 7 * (ARow - 1);
-    return N >= 1 && N <= Calendar()->DaysThisMonth() ? N : 0;
-}
-
 QString TQvCalendarAccessible::CellName(int ACol, int ARow) const {
     const QLocale Locale;
     if (ARow == 0) {
@@ -36,14 +29,19 @@ QString TQvCalendarAccessible::CellName(int ACol, int ARow) const {
         const int Weekday = (Calendar()->StartOfWeek() + ACol) % 7;
         return Locale.dayName(Weekday == 0 ? 7 : Weekday, QLocale::LongFormat);
     }
-    const int N = CellDay(ACol, ARow);
+    const int N = Calendar()->CellDay(ACol, ARow);
     if (N == 0)
         return QString();
     return Locale.toString(QDate(Calendar()->Year(), Calendar()->Month(), N), QLocale::LongFormat);
 }
 
+QString TQvCalendarAccessible::CellDescription(int ACol, int ARow) const {
+    const int N = Calendar()->CellDay(ACol, ARow);
+    return N == 0 ? QString() : Calendar()->DayHolidayName(N);
+}
+
 bool TQvCalendarAccessible::CellSelected(int ACol, int ARow) const {
-    const int N = CellDay(ACol, ARow);
+    const int N = Calendar()->CellDay(ACol, ARow);
     return N != 0 && N == Calendar()->Day();
 }
 

@@ -11,13 +11,13 @@ public:
     explicit TQvCalendarAccessible(TQvCalendar *Calendar);
 
     QString CellName(int ACol, int ARow) const override;
+    // The holiday or named day of the cell's day, as its tooltip says.
+    QString CellDescription(int ACol, int ARow) const override;
     // The cell of the selected day.
     bool CellSelected(int ACol, int ARow) const override;
 
 private:
     const TQvCalendar *Calendar() const;
-    // The day of the month in the cell, 0 for the header row and for cells outside the month.
-    int CellDay(int ACol, int ARow) const;
 };
 
 // Makes queryAccessibleInterface answer calendars with TQvCalendarAccessible. Safe to call again;

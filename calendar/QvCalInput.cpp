@@ -1,6 +1,9 @@
-// TQvCalendar: the selection test, the click step and the cursor keys at the month's edges.
+// TQvCalendar: the selection test, the click step, the cursor keys at the month's edges and the
+// days' tooltips.
 #include "calendar/QvCal.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
 #include <exception>
 
 bool TQvCalendar::CanSelectCell(int ACol, int ARow) {
@@ -61,4 +64,31 @@ void TQvCalendar::KeyDown(uint16_t &Key, TShiftState Shift) {
         Key = 0;
     }
     TCustomGrid::KeyDown(Key, Shift);
+}
+
+int TQvCalendar::CellDay(int ACol, int ARow) const {
+    if (ARow < 1)
+        return 0;
+    const int N = ACol + FFirstCellDay + 7 * (ARow - 1);
+    return N >= 1 && N <= DaysThisMonth() ? N : 0;
+}
+
+bool TQvCalendar::event(QEvent *Event) {
+    if (Event->type() != QEvent::ToolTip)
+        return TCustomGrid::event(Event);
+    // A day's tooltip names its holiday or named day; other cells have none.
+    const auto *Help = static_cast<QHelpEvent *>(Event);
+    int C = 0, R = 0;
+    QString Name;
+    if (MouseToCell(Help->pos().x(), Help->pos().y(), C, R) && CellDay(C, R) > 0)
+        Name = DayHolidayName(CellDay(C, R));
+    if (Name.isEmpty()) {
+        QToolTip::hideText();
+        Event->ignore();
+        return true;
+    }
+    const TRect Cell = CellRect(C, R);
+    QToolTip::showText(Help->globalPos(), Name, this,
+                       QRect(Cell.Left, Cell.Top, Cell.Width(), Cell.Height()));
+    return true;
 }

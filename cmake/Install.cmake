@@ -23,6 +23,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Moon phases, rise and set times and good 
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window's font; the shared libraries' packages follow from dpkg-shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
 # Qt's Wayland platform is a plugin, which the library dependencies do not bring: a Wayland session
 # needs it.

@@ -2,17 +2,21 @@
 
 #include "platform/Async.h"
 #include "platform/Dialogs.h"
+#include "platform/Fonts.h"
 
 #include <QApplication>
 #include <QBitmap>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QTimer>
 
 #include <cmath>
@@ -105,6 +109,42 @@ void TListBox::RowChanged() {
         Guarded([this] { Click(); });
 }
 
+int TListBox::TextRoom() const {
+    // An item view draws an item's text inside a margin on each side of the item.
+    const int Margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    int Room = contentsRect().width() - 2 * Margin;
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        Room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar()) +
+                style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, nullptr, this);
+    return Room;
+}
+
+void TListBox::FitText() {
+    QStringList Texts;
+    for (int I = 0; I < count(); ++I)
+        Texts << item(I)->text();
+    const int Room = TextRoom();
+    // An item's width from its characters' advances, which is far faster than laying out each of
+    // a long list's items and never less than the laid-out width: kerning brings the characters
+    // of such items (digits, degrees, signs) closer if at all.
+    setFont(FittingFont(font(), [&Texts, Room](const QFont &F) {
+        const QFontMetricsF Metrics(F);
+        QHash<QChar, qreal> Advances;
+        for (const QString &T : Texts) {
+            qreal Width = 0;
+            for (const QChar C : T) {
+                auto It = Advances.constFind(C);
+                if (It == Advances.constEnd())
+                    It = Advances.insert(C, Metrics.horizontalAdvance(C));
+                Width += *It;
+            }
+            if (std::ceil(Width) > Room)
+                return false;
+        }
+        return true;
+    }));
+}
+
 void TListBox::mousePressEvent(QMouseEvent *Event) {
     FClicked = false;
     QListWidget::mousePressEvent(Event);
@@ -123,14 +163,16 @@ void TListBox::Click() {
 // --- TCheckBox ---
 
 namespace {
-// The application's style with the box and its caption close together, as in the component
-// library's check boxes.
+// The application's style with the component library's check box: a box of 13 pixels and its
+// caption close beside it, which leaves the caption the room the window was laid out with.
 class TCompactCheckBoxStyle : public QProxyStyle {
 public:
     int pixelMetric(PixelMetric Metric, const QStyleOption *Option,
                     const QWidget *Widget) const override {
         if (Metric == PM_CheckBoxLabelSpacing)
             return 3;
+        if (Metric == PM_IndicatorWidth || Metric == PM_IndicatorHeight)
+            return 13;
         return QProxyStyle::pixelMetric(Metric, Option, Widget);
     }
 };
@@ -167,6 +209,17 @@ void TCheckBox::Click() {
         OnClick(this);
 }
 
+void TCheckBox::FitText() {
+    QStyleOptionButton Option;
+    initStyleOption(&Option);
+    const QRect Room = style()->subElementRect(QStyle::SE_CheckBoxContents, &Option, this);
+    setFont(FittingFont(font(), [this, Room](const QFont &F) {
+        const QFontMetrics Metrics(F);
+        return Metrics.horizontalAdvance(text()) <= Room.width() &&
+               Metrics.height() <= Room.height();
+    }));
+}
+
 void TCheckBox::SetColors(const QColor &Text, const QColor &Background) {
     QPalette P = palette();
     P.setColor(QPalette::WindowText, Text);
@@ -192,8 +245,32 @@ void TLabel::SetCaption(const QString &Value) {
     if (Value == text())
         return;
     setText(Value);
+    FitToRoom();
     if (AutoSize)
         resize(sizeHint());
+}
+
+void TLabel::SetRoom(const QSize &Room) {
+    FRoom = Room;
+    FOwnFont = font();
+    FitToRoom();
+    if (AutoSize)
+        resize(sizeHint());
+}
+
+void TLabel::FitToRoom() {
+    if (FRoom.isEmpty())
+        return;
+    const auto Use = [this](const QFont &F) {
+        if (!(font() == F))
+            setFont(F);
+    };
+    // The label's own size for the caption in each font tried: what AutoSize gives it.
+    Use(FittingFont(FOwnFont, [this, &Use](const QFont &F) {
+        Use(F);
+        const QSize Size = sizeHint();
+        return Size.width() <= FRoom.width() && Size.height() <= FRoom.height();
+    }));
 }
 
 void TLabel::SetOpaque(const QColor &Color) {
@@ -221,6 +298,17 @@ TButton::TButton(QWidget *Parent) : QPushButton(Parent) {
 void TButton::Click() {
     if (OnClick)
         OnClick(this);
+}
+
+void TButton::FitText() {
+    QStyleOptionButton Option;
+    initStyleOption(&Option);
+    const QRect Room = style()->subElementRect(QStyle::SE_PushButtonContents, &Option, this);
+    setFont(FittingFont(font(), [this, Room](const QFont &F) {
+        const QFontMetrics Metrics(F);
+        return Metrics.horizontalAdvance(text()) <= Room.width() &&
+               Metrics.height() <= Room.height();
+    }));
 }
 
 // --- TImage ---

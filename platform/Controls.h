@@ -39,6 +39,10 @@ public:
     int ItemIndex() const;
     // Selects Index (an index outside the items clears the selection); runs no OnClick.
     void SetItemIndex(int Index);
+    // The items drawn narrower or smaller where the widest does not fit the list in its font.
+    void FitText();
+    // The width an item's text may take in the list, beside a vertical scroll bar.
+    int TextRoom() const;
 
     TNotifyEvent OnClick;
 
@@ -64,6 +68,8 @@ public:
     void SetColors(const QColor &Text, const QColor &Background);
     // Runs OnClick.
     void Click();
+    // The caption drawn narrower or smaller where it does not fit beside the box in its font.
+    void FitText();
 
     TNotifyEvent OnClick;
 
@@ -83,6 +89,16 @@ public:
     // An opaque label fills its rectangle with Color.
     void SetOpaque(const QColor &Color);
     void SetFontColor(const QColor &Color);
+    // The room the caption may fill from its top-left corner. From now on every caption is drawn
+    // in the label's present font where it fits the room, else narrower or smaller (see
+    // FittingFont). An empty room sets no limit.
+    void SetRoom(const QSize &Room);
+    QSize Room() const { return FRoom; }
+
+private:
+    void FitToRoom();
+    QSize FRoom;
+    QFont FOwnFont;
 };
 
 // A push button; OnClick runs on the user's click and on Click().
@@ -92,6 +108,8 @@ public:
 
     QString Caption() const { return text(); }
     void Click();
+    // The caption drawn narrower or smaller where it does not fit the button in its font.
+    void FitText();
 
     TNotifyEvent OnClick;
 };

@@ -95,3 +95,27 @@ void LoadFontConfiguration() {
     FcInit();
 #endif
 }
+
+QFont FittingFont(const QFont &Font, const std::function<bool(const QFont &)> &Fits) {
+    if (Fits(Font))
+        return Font;
+    QFont Narrower = Font;
+    Narrower.setStretch(QFont::SemiCondensed);
+    if (Fits(Narrower))
+        return Narrower;
+    // A font given in pixels steps by pixels, down to 8 (6 points on a 96 dpi screen).
+    const bool InPoints = Font.pointSizeF() > 0;
+    const qreal Step = InPoints ? 0.5 : 1.0;
+    const qreal Least = InPoints ? 6.0 : 8.0;
+    qreal Size = InPoints ? Font.pointSizeF() : Font.pixelSize();
+    while (Size - Step >= Least) {
+        Size -= Step;
+        if (InPoints)
+            Narrower.setPointSizeF(Size);
+        else
+            Narrower.setPixelSize(qRound(Size));
+        if (Fits(Narrower))
+            return Narrower;
+    }
+    return Narrower;
+}

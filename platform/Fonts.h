@@ -1,8 +1,10 @@
 // Choosing a font family from a list of wishes, on Qt's font database.
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The family Qt should try first for Families: the first of them that is installed, under the
 // name Qt gives it, or an empty string when none is. Where that family is installed in several
@@ -21,3 +23,9 @@ QStringList InstalledFamilyFirst(const QStringList &Families);
 // so it can run before one exists; it must not run at the same time as Qt's first use of fonts,
 // which would then load everything a second time.
 void LoadFontConfiguration();
+
+// The font in which a text fits where Fits says so: Font itself when it fits, else the first that
+// fits of Font semi-condensed (the family's narrower face where it has one, else its own glyphs
+// drawn narrower) and that at sizes half a point smaller each, down to 6 points; the smallest of
+// them when none fits.
+QFont FittingFont(const QFont &Font, const std::function<bool(const QFont &)> &Fits);

@@ -1,7 +1,9 @@
 #include "platform/Grid.h"
 
 #include "platform/Dialogs.h"
+#include "platform/PopupMenu.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -238,6 +240,19 @@ void TCustomGrid::KeyDown(uint16_t &Key, TShiftState Shift) {
 }
 
 void TCustomGrid::keyPressEvent(QKeyEvent *Event) {
+    // Shift+F10 asks for the context menu as the Menu key does (which the platform turns into
+    // the request itself).
+    if (Event->key() == Qt::Key_F10 && Event->modifiers() == Qt::ShiftModifier) {
+        const TRect R = CellRect(FCol, FRow);
+        const QPoint Centre((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+        QContextMenuEvent Request(QContextMenuEvent::Keyboard, Centre, mapToGlobal(Centre),
+                                  Event->modifiers());
+        contextMenuEvent(&Request);
+        if (Request.isAccepted()) {
+            Event->accept();
+            return;
+        }
+    }
     uint16_t Key = VirtualKeyOf(Event->key());
     if (Key == 0) {
         QWidget::keyPressEvent(Event);
@@ -275,6 +290,23 @@ void TCustomGrid::mouseReleaseEvent(QMouseEvent *Event) {
 void TCustomGrid::resizeEvent(QResizeEvent *Event) {
     QWidget::resizeEvent(Event);
     Guarded([&] { WMSize(Event->size().width(), Event->size().height()); });
+}
+
+void TCustomGrid::contextMenuEvent(QContextMenuEvent *Event) {
+    if (!FPopupMenu || !FPopupMenu->AutoPopup) {
+        Event->ignore();
+        return;
+    }
+    // From the keyboard the menu belongs to the current cell, wherever the pointer is.
+    QPoint At = Event->pos();
+    if (Event->reason() != QContextMenuEvent::Mouse) {
+        const TRect R = CellRect(FCol, FRow);
+        At = QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+    }
+    FPopupMenu->PopupComponent = this;
+    const QPoint Screen = mapToGlobal(At);
+    FPopupMenu->Popup(Screen.x(), Screen.y());
+    Event->accept();
 }
 
 void TCustomGrid::DrawLines(TCanvas &C) {

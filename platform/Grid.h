@@ -5,7 +5,9 @@
 #include "platform/Canvas.h"
 #include "platform/Colors.h"
 #include "platform/Input.h"
+#include "platform/PopupMenu.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -76,6 +78,11 @@ public:
     // The cell under the client point; false outside all cells.
     bool MouseToCell(int X, int Y, int &ACol, int &ARow) const;
 
+    // The menu that a right click, the Menu key or Shift+F10 opens when its AutoPopup is set:
+    // at the pointer for a click, over the current cell from the keyboard.
+    TPopupMenu *PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(TPopupMenu *Value) { FPopupMenu = Value; }
+
     // Raised by Click(), with the grid as sender.
     std::function<void(QObject *Sender)> OnClick;
 
@@ -104,6 +111,7 @@ protected:
     void mousePressEvent(QMouseEvent *Event) override;
     void mouseReleaseEvent(QMouseEvent *Event) override;
     void resizeEvent(QResizeEvent *Event) override;
+    void contextMenuEvent(QContextMenuEvent *Event) override;
 
 private:
     void DrawLines(TCanvas &C);
@@ -125,4 +133,5 @@ private:
     int FAnchorRow = 1;
     bool FClickPending = false;
     TCanvas *FCanvas = nullptr;
+    QPointer<TPopupMenu> FPopupMenu;
 };

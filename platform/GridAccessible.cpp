@@ -20,9 +20,13 @@ public:
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
 
     QString text(QAccessible::Text T) const override {
-        if (T != QAccessible::Name || !isValid())
+        if (!isValid())
             return QString();
-        return FTable->CellName(FCol, FRow);
+        if (T == QAccessible::Name)
+            return FTable->CellName(FCol, FRow);
+        if (T == QAccessible::Description)
+            return FTable->CellDescription(FCol, FRow);
+        return QString();
     }
     void setText(QAccessible::Text, const QString &) override {}
 
@@ -175,6 +179,10 @@ int TGridAccessible::CellIndex(int ACol, int ARow) const {
 }
 
 QString TGridAccessible::CellName(int, int) const {
+    return QString();
+}
+
+QString TGridAccessible::CellDescription(int, int) const {
     return QString();
 }
 

@@ -51,6 +51,8 @@ public:
     int CellIndex(int ACol, int ARow) const;
     // What the cell says; the grid itself knows no texts.
     virtual QString CellName(int ACol, int ARow) const;
+    // What more there is to know about the cell; nothing unless told otherwise.
+    virtual QString CellDescription(int ACol, int ARow) const;
     // Whether the cell is the chosen one; the grid's current cell unless told otherwise.
     virtual bool CellSelected(int ACol, int ARow) const;
     // The interface of the chosen cell; nullptr when no cell is chosen.

@@ -1,6 +1,7 @@
 #include "platform/PopupMenu.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 
 namespace {
@@ -11,7 +12,7 @@ TPopupMenu::TPopupHook &PopupHook() {
 } // namespace
 
 TMenuItem::TMenuItem(TPopupMenu *Menu, const QString &Caption, TNotifyEvent OnClick)
-    : QObject(Menu), OnClick(std::move(OnClick)), FCaption(Caption) {
+    : QObject(Menu), OnClick(std::move(OnClick)), FMenu(Menu), FCaption(Caption) {
     if (IsSeparator()) {
         FAction = Menu->Menu()->addSeparator();
     } else {
@@ -25,10 +26,39 @@ void TMenuItem::Click() {
         OnClick(this);
 }
 
-TPopupMenu::TPopupMenu(QObject *Owner) : QObject(Owner), FMenu(std::make_unique<QMenu>()) {}
+bool TMenuItem::Checked() const {
+    return FAction->isChecked();
+}
+
+void TMenuItem::SetChecked(bool Value) {
+    if (Value)
+        FAction->setCheckable(true);
+    FAction->setChecked(Value);
+}
+
+void TMenuItem::SetRadioItem(bool Value) {
+    if (Value == FRadioItem || IsSeparator())
+        return;
+    FRadioItem = Value;
+    FAction->setCheckable(true);
+    FAction->setActionGroup(Value ? FMenu->RadioGroup() : nullptr);
+}
+
+TPopupMenu::TPopupMenu(QObject *Owner, QWidget *Window)
+    : QObject(Owner), FMenu(new QMenu(Window)) {}
 
 // The menu and its actions go first, then the items, which are children of this object.
-TPopupMenu::~TPopupMenu() = default;
+TPopupMenu::~TPopupMenu() {
+    delete FMenu;
+}
+
+QActionGroup *TPopupMenu::RadioGroup() {
+    if (!FRadioGroup) {
+        FRadioGroup = new QActionGroup(FMenu);
+        FRadioGroup->setExclusive(true);
+    }
+    return FRadioGroup;
+}
 
 TMenuItem *TPopupMenu::Add(const QString &Name, const QString &Caption, TNotifyEvent OnClick) {
     auto *Item = new TMenuItem(this, Caption, std::move(OnClick));

@@ -100,6 +100,7 @@ QMenu *ExportedMenu(TPopupMenu &Menu) {
 class TQtShell : public TShellNotify {
 public:
     bool NotifyIcon(uint32_t Message, const TNotifyIconData &Data) override;
+    bool AreaAvailable() const override;
     QSystemTrayIcon *TrayIcon(uintptr_t Wnd, uint32_t ID) const;
 
 private:
@@ -142,6 +143,11 @@ bool TQtShell::NotifyIcon(uint32_t Message, const TNotifyIconData &Data) {
     default:
         return false;
     }
+}
+
+bool TQtShell::AreaAvailable() const {
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) &&
+           QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 QSystemTrayIcon *TQtShell::TrayIcon(uintptr_t Wnd, uint32_t ID) const {

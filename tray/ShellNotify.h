@@ -40,6 +40,8 @@ public:
     virtual ~TShellNotify() = default;
     // Runs NIM_ADD, NIM_MODIFY or NIM_DELETE with the record; answers whether it succeeded.
     virtual bool NotifyIcon(uint32_t Message, const TNotifyIconData &Data) = 0;
+    // Whether a notification area is there now to show the icons in.
+    virtual bool AreaAvailable() const { return true; }
 };
 
 // The shell on QSystemTrayIcon, the default current shell.

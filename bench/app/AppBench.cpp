@@ -25,14 +25,19 @@ QPoint CellCentre(const TQvCalendar *C, int Day) {
 
 // A click on another day of the shown month, end to end: the calendar's click with the phase
 // display of the old day, the new day's data, the change handler with the rise and set times
-// and the phase display of the new day, and the repaint of the window.
-void BM_ClickAnotherDay(benchmark::State &State) {
+// of the local day and the phase display of the new day, and the repaint of the window. With
+// SystemZone the time zone is the system's, whose offsets are looked up for every day.
+void ClickAnotherDay(benchmark::State &State, bool SystemZone) {
     TRecordingShell Shell;
     TForm1 Form;
     Form.show();
     if (!QTest::qWaitForWindowExposed(&Form)) {
         State.SkipWithError("the window was not exposed");
         return;
+    }
+    if (SystemZone) {
+        Form.ListBox3->SetItemIndex(TForm1::SystemZoneItem);
+        Form.ListBox3Click(Form.ListBox3);
     }
     // Day after day through the month, as with the arrow keys: each click needs the astronomy of
     // a day not computed before (the day after the new one), the rest was computed for the click
@@ -47,7 +52,16 @@ void BM_ClickAnotherDay(benchmark::State &State) {
     if (Form.QvCalendar->Day() != Day)
         State.SkipWithError("the click did not reach the calendar");
 }
+
+void BM_ClickAnotherDay(benchmark::State &State) {
+    ClickAnotherDay(State, false);
+}
 BENCHMARK(BM_ClickAnotherDay)->Unit(benchmark::kMillisecond);
+
+void BM_ClickAnotherDayInTheSystemZone(benchmark::State &State) {
+    ClickAnotherDay(State, true);
+}
+BENCHMARK(BM_ClickAnotherDayInTheSystemZone)->Unit(benchmark::kMillisecond);
 
 // The true-phase texts that each phase display makes: the month's phases, the four captions'
 // texts and the large picture's, month after month.

@@ -30,8 +30,11 @@ TEST_F(FormFontTest, ControlsAreDrawnInTheChosenFamilyWithTheirOwnWeightAndSize)
     EXPECT_EQ(Form->latlong->font().pointSize(), 10);
     EXPECT_EQ(Form->latlongmap->font().pointSize(), 12);
     EXPECT_TRUE(Form->latlongmap->font().bold());
-    // A caption is as wide as its text in its font.
-    EXPECT_EQ(Form->Label1->width(),
-              QFontMetrics(Form->Label1->font()).horizontalAdvance(Form->Label1->Caption()));
+    // A caption is sized to its text in its font: at least as wide as the text's advance and
+    // its ink (which may reach a pixel further).
+    const QFontMetrics Metrics(Form->Label1->font());
+    EXPECT_EQ(Form->Label1->size(), Form->Label1->sizeHint());
+    EXPECT_GE(Form->Label1->width(), Metrics.horizontalAdvance(Form->Label1->Caption()));
+    EXPECT_GE(Form->Label1->width(), Metrics.boundingRect(Form->Label1->Caption()).width());
 }
 } // namespace

@@ -185,6 +185,8 @@ TEST_F(MoonViewTest, AChosenPlaceInTheOtherHemisphereTurnsThePicturesAtOnce) {
 
 TEST_F(MoonViewTest, ViewMenuOpensFromThePictureByMouseAndKeyboard) {
     StartAt("-33", "-151");
+    // The window starts on "Hide", the first stop of the tab order.
+    EXPECT_EQ(QApplication::focusWidget(), Form->Button2);
     // A right click on the picture, through the window as the window system delivers it.
     QWindow *W = Form->windowHandle();
     const QPoint Local = Form->Panel1->mapTo(Form.get(), QPoint(150, 150));
@@ -204,9 +206,11 @@ TEST_F(MoonViewTest, ViewMenuOpensFromThePictureByMouseAndKeyboard) {
     EXPECT_EQ(Menu->Items(2)->Caption(), "As seen in the sky");
     for (int I = 0; I < 3; ++I)
         EXPECT_EQ(Menu->Items(I)->Action()->isChecked(), I == 1) << I;
+    // A popup of the window, so that a Wayland compositor places it beside the picture.
+    EXPECT_EQ(Menu->Menu()->parentWidget(), Form.get());
 
     // From the keyboard: the picture is the last stop of the tab order, before "Hide" comes
-    // round again; the menu key and Shift+F10 open the menu there.
+    // round again. The menu key and Shift+F10 open the menu there.
     Form->Button2->setFocus();
     QTest::keyClick(Form->Button2, Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_EQ(QApplication::focusWidget(), Form->Panel1);

@@ -147,7 +147,7 @@ protected:
     // ones at their defaults.
     QStringList GoodLines() const {
         return QStringList{"-33", "-151", "10", "22", "0", "1", "0", "50", "20", "1"} +
-               DefaultPreferenceLines().mid(10);
+               DefaultPreferenceLines().mid(10) + QStringList{HolidayStateLineText(gsBayern)};
     }
     void ExpectGoodLinesApplied() {
         EXPECT_EQ(Form->LatDegrees, -33);

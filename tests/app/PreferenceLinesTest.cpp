@@ -1,5 +1,6 @@
 // Reading, checking and writing the preference lines without the window.
 #include "app/PreferenceLines.h"
+#include "calendar/GermanStates.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +41,8 @@ TEST(PreferenceLines, UnusableLinesTakeTheirDefaults) {
          {"-89", "180", "-24", "0", "1", "1", "0.5", "99", "0", "1", "2"},
          {"-89", "180", "-24", "0", "1", "1", "0.5", "99", "0", "1", "2"},
          false},
-        {"valid with extra lines", Defaults() + QStringList{"x", ""},
-         Defaults() + QStringList{"x", ""}, false},
+        {"valid with extra lines", Defaults() + QStringList{"0", "x", ""},
+         Defaults() + QStringList{"0", "x", ""}, false},
         {"ten lines take the default view without a repair", TenLines(), Defaults(), false},
         {"ten valid lines keep theirs",
          {"-89", "180", "-24", "0", "1", "1", "0.5", "99", "0", "1"},
@@ -93,11 +94,13 @@ TEST(PreferenceLines, UnusableLinesTakeTheirDefaults) {
 }
 
 TEST(PreferenceLines, OnlyTheFirst64KiBAreRead) {
-    QByteArray Data = JoinPreferenceLines(Defaults());
+    // The program's own lines, the holidays' state included.
+    const QStringList Defaults = ::Defaults() + QStringList{"0"};
+    QByteArray Data = JoinPreferenceLines(Defaults);
     const TPreferenceLoad Small = ParsePreferenceFile(Data, false);
     EXPECT_FALSE(Small.Repaired);
     EXPECT_FALSE(Small.Partial);
-    EXPECT_EQ(Small.Lines, Defaults());
+    EXPECT_EQ(Small.Lines, Defaults);
 
     while (Data.size() <= MaxPreferenceFileBytes)
         Data += "extra line\r\n";
@@ -105,8 +108,8 @@ TEST(PreferenceLines, OnlyTheFirst64KiBAreRead) {
     const TPreferenceLoad Big = ParsePreferenceFile(Data, false);
     EXPECT_FALSE(Big.Repaired);
     EXPECT_TRUE(Big.Partial);
-    const qsizetype Own = Defaults().size();
-    EXPECT_EQ(Big.Lines.mid(0, Own), Defaults());
+    const qsizetype Own = Defaults.size();
+    EXPECT_EQ(Big.Lines.mid(0, Own), Defaults);
     EXPECT_GT(Big.Lines.size(), Own);
     for (const QString &Line : Big.Lines.mid(Own))
         EXPECT_EQ(Line, "extra line");
@@ -145,5 +148,27 @@ TEST(PreferenceLines, BinaryContentIsReported) {
     const TPreferenceLoad Load = ParsePreferenceFile(Data, false);
     EXPECT_TRUE(Load.Repaired);
     EXPECT_EQ(Load.Lines, Defaults());
+}
+
+// Line 12 names every state by its own code and reads back as that state; the other lines around
+// it are checked as before.
+TEST(PreferenceLines, HolidayStateLine) {
+    for (int S = 0; S <= gsNone; ++S) {
+        const auto State = static_cast<TGermanState>(S);
+        const QString Text = HolidayStateLineText(State);
+        TGermanState Read = gsBayern;
+        EXPECT_TRUE(HolidayStateOfLine(Text, Read)) << S;
+        EXPECT_EQ(Read, State) << S;
+        EXPECT_TRUE(HolidayStateOfLine(Text.toLower(), Read)) << S;
+        const TPreferenceLoad Load = CheckPreferenceLines(Defaults() + QStringList{Text});
+        EXPECT_FALSE(Load.Repaired) << S;
+        EXPECT_EQ(Load.Lines.at(11), Text) << S;
+    }
+    EXPECT_EQ(HolidayStateLineText(gsNone), QStringLiteral("0"));
+    const TPreferenceLoad Bad =
+        CheckPreferenceLines({"x", "", "", "", "", "", "", "", "", "", "1", "B Y"});
+    EXPECT_TRUE(Bad.Repaired);
+    EXPECT_EQ(Bad.Lines.at(0), QStringLiteral("59"));
+    EXPECT_EQ(Bad.Lines.at(11), QStringLiteral("0"));
 }
 } // namespace

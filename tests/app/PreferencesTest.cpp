@@ -161,7 +161,7 @@ TEST_F(PreferencesTest, EveryLineEndingIsRead) {
 TEST_F(PreferencesTest, ExtraLinesAreWrittenBack) {
     QStringList Lines = DefaultLines();
     Lines << "2"
-          << "twelve"
+          << "0"
           << ""
           << "fourteen";
     WritePreferences(Lines);
@@ -170,7 +170,7 @@ TEST_F(PreferencesTest, ExtraLinesAreWrittenBack) {
     ClickButton(Form->ButtonSpara);
     const QStringList Written = FileLines();
     ASSERT_EQ(Written.size(), 14);
-    EXPECT_EQ(Written.mid(10), (QStringList{"2", "twelve", "", "fourteen"}));
+    EXPECT_EQ(Written.mid(10), (QStringList{"2", "0", "", "fourteen"}));
 }
 
 TEST_F(PreferencesTest, SaveIntoADirectoryFailsAndKeepsTheLines) {

@@ -1,8 +1,11 @@
 // The whole window rendered offscreen on 15 February 2000 at 59N 18E. With LUNARO_SCREENSHOT set
 // to a file name the picture is also saved there (the README's screenshot is made this way:
-// LUNARO_SCREENSHOT=$PWD/docs/screenshot.png app_tests --gtest_filter=Screenshot*; with
-// QT_SCALE_FACTOR=2 as well it makes docs/screenshot-2x.png). LUNARO_TOOLTIP_SCREENSHOT likewise
-// saves the window with the tooltip of a phase-day caption (docs/tooltip.png).
+// LUNARO_TEST_FONTS=liberation LUNARO_SCREENSHOT=$PWD/docs/screenshot.png app_tests
+// --gtest_filter=Screenshot*; with QT_SCALE_FACTOR=2 as well it makes docs/screenshot-2x.png;
+// with LUNARO_TEST_FONTS=dejavu docs/screenshot-dejavu.png, the window where only DejaVu is
+// installed). LUNARO_TOOLTIP_SCREENSHOT likewise saves the window with the tooltip of a
+// phase-day caption (docs/tooltip.png), and LUNARO_SYDNEY_SCREENSHOT the window on the same day
+// in Sydney, where the Moon is seen turned (docs/screenshot-sydney.png).
 #include "FormFixture.h"
 
 #include <QApplication>
@@ -58,6 +61,36 @@ TEST_F(ScreenshotTest, WholeWindowRendersWithPicturesAndText) {
                           QColor(255, 255, 0))); // the marker on 59N 18E
 
     const QString Target = qEnvironmentVariable("LUNARO_SCREENSHOT");
+    if (!Target.isEmpty()) {
+        EXPECT_TRUE(Shot.save(Target, "PNG")) << Target.toStdString();
+    }
+}
+
+TEST_F(ScreenshotTest, SouthernPlaceShowsTheMoonTurned) {
+    // Sydney, 33.87 S 151.21 E, at +10 with the summer hour; the view by hemisphere.
+    WritePreferences({"-33", "-151", "10", "22", "1", "1", "0", "87", "21", "0", "1"});
+    Start(2000, 2, 15);
+    FinishAnimation();
+    Form->Timer4->SetEnabled(false);
+    Form->prick->SetVisible(true);
+    ASSERT_EQ(VisibleImage(), 10);
+    const QImage Shot = Form->grab().toImage();
+    const qreal Ratio = Shot.devicePixelRatio();
+    const auto Device = [Ratio](const QRect &R) {
+        return QRect((QPointF(R.topLeft()) * Ratio).toPoint(), (QSizeF(R.size()) * Ratio).toSize());
+    };
+    EXPECT_EQ(Form->latlong->Caption(), QString::fromUtf8("33°S.87  151°E.21"));
+    // The picture upside down: each pixel where its half turn puts it.
+    const QImage Moon = Form->Image(10)->Picture().toImage();
+    for (const QPoint P : {QPoint(150, 150), QPoint(60, 140), QPoint(240, 170), QPoint(150, 40)})
+        EXPECT_EQ(Shot.pixelColor(((QPointF(5, 5) + P) * Ratio).toPoint()),
+                  Moon.pixelColor(299 - P.x(), 299 - P.y()))
+            << P.x() << "," << P.y();
+    EXPECT_TRUE(HasColour(Shot,
+                          Device(QRect(Form->Panelmap->pos() + QPoint(329, 121), QSize(5, 5))),
+                          QColor(255, 255, 0))); // the marker on 33S 151E
+
+    const QString Target = qEnvironmentVariable("LUNARO_SYDNEY_SCREENSHOT");
     if (!Target.isEmpty()) {
         EXPECT_TRUE(Shot.save(Target, "PNG")) << Target.toStdString();
     }

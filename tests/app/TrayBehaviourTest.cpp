@@ -148,6 +148,39 @@ TEST_F(TrayBehaviourTest, ExitEndsTheProgramAndRemovesTheIcon) {
     }
 }
 
+// The notification area goes away while the window is hidden there: at once the window shows
+// minimized, as Hide leaves it without a notification area; Hide works again once it is back.
+TEST_F(TrayBehaviourTest, WindowHiddenWhenTheAreaGoesShowsMinimized) {
+    FinishAnimation();
+    QTest::mouseClick(Form->Button2, Qt::LeftButton);
+    ASSERT_EQ(Form->HiddenToTray, 1);
+    ASSERT_FALSE(Form->isVisible());
+    // While the area is there the window stays hidden.
+    QTest::qWait(1500);
+    EXPECT_EQ(Form->HiddenToTray, 1);
+    EXPECT_FALSE(Form->isVisible());
+
+    Shell->HasArea = false;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form->HiddenToTray == 0; }, 5000));
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_TRUE(Form->isMinimized());
+    EXPECT_TRUE(App.ShowMainForm);
+    EXPECT_TRUE(Form->Traymoon->IconVisible()); // the icon waits for the area
+    // The hourly refresh and its animation leave it so.
+    Form->Timer2->Fire();
+    FinishAnimation();
+    EXPECT_TRUE(Form->isMinimized());
+    EXPECT_EQ(Form->HiddenToTray, 0);
+
+    Shell->HasArea = true;
+    Form->showNormal();
+    QTest::mouseClick(Form->Button2, Qt::LeftButton);
+    EXPECT_EQ(Form->HiddenToTray, 1);
+    EXPECT_FALSE(Form->isVisible());
+    QTest::qWait(1500);
+    EXPECT_EQ(Form->HiddenToTray, 1);
+}
+
 // Without a notification area a hidden window could not be brought back: Hide minimizes it.
 class NoTrayTest : public PlaceFixture {
 protected:

@@ -1,6 +1,7 @@
 // The choice of the form's font family: the first installed family of the list, named so that Qt
 // takes it from files that are not Type 1 fonts where the family also has others.
 #include "platform/Fonts.h"
+#include "support/TestFonts.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -98,7 +99,10 @@ TEST(FontChoice, FamilyWithType1FilesIsTakenFromAFoundryWithout) {
         EXPECT_EQ(QFontInfo(Font).family(), Chosen);
         ++Checked;
     }
-    if (Checked == 0)
+    // The set "urw" holds Nimbus Sans in both kinds of file, from two foundries.
+    if (FontSetInUse({}).split(QLatin1Char('+')).contains(QStringLiteral("urw")))
+        EXPECT_GE(Checked, 1) << "Nimbus Sans was not found with its Type 1 and OpenType files";
+    else if (Checked == 0)
         GTEST_SKIP() << "no family here has Type 1 files and a foundry without them";
 }
 #endif

@@ -1,5 +1,7 @@
 // The main of the widget tests: offscreen, with one application object for the whole run, in a
-// fixed locale and time zone unless the caller sets them.
+// fixed locale, time zone and set of fonts unless the caller sets them.
+#include "support/TestFontsMain.h"
+
 #include <QApplication>
 #include <ctime>
 #include <gtest/gtest.h>
@@ -14,6 +16,8 @@ int main(int argc, char **argv) {
         tzset();
     }
     testing::InitGoogleTest(&argc, argv);
+    // The window's family and DejaVu, as lunaro.sh installs them, unless the run names a set.
+    UseTestFonts(QStringLiteral("liberation+dejavu"));
     QApplication App(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -23,7 +23,10 @@ public:
 
     bool NotifyIcon(uint32_t Message, const TNotifyIconData &Data) override;
 
+    bool AreaAvailable() const override { return HasArea; }
+
     bool Result = true;
+    bool HasArea = true; // whether a notification area is there
     std::vector<TCall> Calls;
 
     // The calls made for the window Wnd.

@@ -1,81 +1,29 @@
 // The tray icon component against a real notification area: an X server with the tray host
 // trayer (tools/with-tray.sh). Real pointer input comes from xdotool.
+#include "support/X11Tray.h"
 #include "platform/Input.h"
 #include "platform/PopupMenu.h"
 #include "tray/QtShell.h"
 #include "tray/TrayIcon.h"
 
 #include <QCursor>
-#include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPixmap>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
-#include <signal.h>
 
 namespace {
-constexpr int WaitMs = 5000;
-
-const QStringList TrayerArguments{"--edge",  "top", "--align",  "right", "--widthtype",   "pixel",
-                                  "--width", "200", "--height", "32",    "--SetDockType", "true"};
-
-QString Run(const QString &Program, const QStringList &Arguments) {
-    QProcess P;
-    P.start(Program, Arguments);
-    if (!P.waitForFinished(WaitMs) || P.exitCode() != 0)
-        return {};
-    return QString::fromLocal8Bit(P.readAllStandardOutput());
-}
-
-bool Xdotool(const QStringList &Arguments) {
-    return QProcess::execute("xdotool", Arguments) == 0;
-}
-
-// The screen area of the tray host's panel: the largest window of the class trayer.
-QRect TrayHostArea() {
-    QRect Best;
-    const QStringList Windows =
-        Run("xdotool", {"search", "--class", "trayer"}).split('\n', Qt::SkipEmptyParts);
-    for (const QString &Window : Windows) {
-        int X = 0, Y = 0, W = 0, H = 0;
-        const QStringList Lines =
-            Run("xdotool", {"getwindowgeometry", "--shell", Window}).split('\n');
-        for (const QString &Line : Lines) {
-            const QString Value = Line.section('=', 1);
-            if (Line.startsWith("X="))
-                X = Value.toInt();
-            else if (Line.startsWith("Y="))
-                Y = Value.toInt();
-            else if (Line.startsWith("WIDTH="))
-                W = Value.toInt();
-            else if (Line.startsWith("HEIGHT="))
-                H = Value.toInt();
-        }
-        const QRect R(X, Y, W, H);
-        if (R.width() * R.height() > Best.width() * Best.height())
-            Best = R;
-    }
-    return Best;
-}
+using namespace x11tray;
 
 QIcon MoonIcon() {
     QPixmap P(16, 16);
     P.fill(Qt::yellow);
     return QIcon(P);
-}
-
-// Whether the icon sits embedded in the tray host's panel.
-bool Embedded(const QSystemTrayIcon *Icon) {
-    if (!Icon || !Icon->isVisible())
-        return false;
-    const QRect G = Icon->geometry();
-    return G.topLeft() != QPoint(0, 0) && !G.isEmpty() && TrayHostArea().contains(G.center());
 }
 
 bool WaitEmbedded(const TTrayIcon &Tray) {
@@ -96,10 +44,7 @@ protected:
             GTEST_SKIP() << "no X display (DISPLAY is unset or the server cannot be reached)";
         if (QStandardPaths::findExecutable("xdotool").isEmpty())
             GTEST_SKIP() << "xdotool is not installed";
-        // Waited for once: a tray host that is not there at the first test will not come.
-        static const bool TrayAvailable =
-            QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 2000);
-        if (!TrayAvailable)
+        if (!TrayAvailableAtStart())
             GTEST_SKIP() << "no notification area on the display (start a tray host, e.g. with "
                             "tools/with-tray.sh)";
         Tray = MakeTray("Lunaro 2.0");
@@ -200,44 +145,6 @@ TEST_F(X11TrayTest, DoubleClickGivesTheShellsOrderOfEvents) {
     QTest::qWait(100);
     EXPECT_EQ(Events, QStringList({"down L", "click", "up L", "dblclick", "up L"}));
 }
-
-// Kills the tray host that tools/with-tray.sh started (its process id is in the file named by
-// LUNARO_TRAY_PIDFILE) and starts it again, writing the new id there; the guard makes sure a
-// tray host runs again when the test ends.
-class TrayHostRestart {
-public:
-    TrayHostRestart() : FPidFile(qEnvironmentVariable("LUNARO_TRAY_PIDFILE")) {}
-    ~TrayHostRestart() {
-        if (!QSystemTrayIcon::isSystemTrayAvailable())
-            Start();
-    }
-    bool Known() const { return Pid() > 0; }
-    bool Kill() const { return Known() && ::kill(Pid(), SIGTERM) == 0; }
-    bool Start() const {
-        // Detached, with its output away from ours, so that the test's runner does not wait for it.
-        QProcess Trayer;
-        Trayer.setProgram("trayer");
-        Trayer.setArguments(TrayerArguments);
-        Trayer.setStandardInputFile(QProcess::nullDevice());
-        Trayer.setStandardOutputFile(QProcess::nullDevice());
-        Trayer.setStandardErrorFile(QProcess::nullDevice());
-        qint64 NewPid = 0;
-        if (!Trayer.startDetached(&NewPid))
-            return false;
-        QFile F(FPidFile);
-        return F.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-               F.write(QByteArray::number(NewPid) + '\n') > 0;
-    }
-
-private:
-    pid_t Pid() const {
-        QFile F(FPidFile);
-        if (FPidFile.isEmpty() || !F.open(QIODevice::ReadOnly))
-            return 0;
-        return static_cast<pid_t>(F.readAll().trimmed().toLongLong());
-    }
-    QString FPidFile;
-};
 
 TEST_F(X11TrayTest, IconsComeBackWhenTheTrayHostRestarts) {
     TrayHostRestart Host;

@@ -2,7 +2,12 @@
 //   accuracy_driver events COUNT SEED   random days 1700..2900, |latitude| <= 65, and polar cases
 //   accuracy_driver seasons FIRST LAST  the four equinoxes and solstices of each year (UT)
 //   accuracy_driver phases FIRST LAST   mean phase level r and next level s of each scanned day
+//   accuracy_driver localday COUNT SEED events of random local days at random zones, and the
+//                                       polar cases at zone +1 (local TDateTime, nan: none)
+//   accuracy_driver truephases FIRST LAST every true phase of the years, UT and JDE
 #include "app/PhaseModel.h"
+#include "astro/LocalDay.h"
+#include "astro/MoonPhases.h"
 #include "astro/TimeFunc.h"
 
 #include <cstdio>
@@ -72,6 +77,52 @@ int Phases(int FirstYear, int LastYear) {
     return 0;
 }
 
+void PrintLocalDay(TDateTime Day, double Longitude, double Latitude, double Zone,
+                   const char *Kind) {
+    const long double L = Longitude;
+    const long double B = Latitude;
+    std::printf("%s,%.1f,%.6f,%.6f,%.1f", Kind, Day, Longitude, Latitude, Zone);
+    for (bool IsSun : {true, false})
+        for (int Event : {evRise, evTransit, evSet})
+            std::printf(",%.9f", LocalDayEvent(IsSun, Event, L, B, Day, Zone));
+    std::printf("\n");
+}
+
+int LocalDay(int Count, unsigned Seed) {
+    std::mt19937_64 Random(Seed);
+    const TDateTime First = EncodeDate(1700, 1, 1);
+    const TDateTime Last = EncodeDate(2900, 12, 31);
+    std::uniform_int_distribution<long> Days(static_cast<long>(First), static_cast<long>(Last));
+    std::uniform_real_distribution<double> Longitudes(-180.0, 180.0);
+    std::uniform_real_distribution<double> Latitudes(-65.0, 65.0);
+    // Whole and half hours from -12 to +12.
+    std::uniform_int_distribution<int> HalfHours(-24, 24);
+    std::puts("kind,day,longitude,latitude,zone,sunrise,suntransit,sunset,moonrise,moontransit,"
+              "moonset");
+    for (int i = 0; i < Count; ++i) {
+        const TDateTime Day = static_cast<double>(Days(Random));
+        const double Longitude = Longitudes(Random);
+        const double Latitude = Latitudes(Random);
+        PrintLocalDay(Day, Longitude, Latitude, HalfHours(Random) * 0.5, "random");
+    }
+    const double PolarLatitudes[] = {66.0, 70.0, 78.0, 85.0, -70.0, -78.0};
+    for (int Year : {1800, 2000, 2200})
+        for (int Month = 1; Month <= 12; ++Month)
+            for (double Latitude : PolarLatitudes)
+                PrintLocalDay(EncodeDate(Year, Month, 21), -15.0, Latitude, 1.0, "polar");
+    return 0;
+}
+
+int TruePhases(int FirstYear, int LastYear) {
+    std::puts("phase,ut,jde");
+    const TDateTime End = EncodeDate(LastYear + 1, 1, 1);
+    for (TMoonPhaseEvent E = FirstMoonPhaseFrom(EncodeDate(FirstYear, 1, 1)); E.UT < End;
+         E = FollowingMoonPhase(E))
+        std::printf("%d,%.9f,%.9Lf\n", static_cast<int>(E.Phase), E.UT,
+                    MoonPhaseJDE(E.Lunation, E.Phase));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -81,7 +132,13 @@ int main(int argc, char *argv[]) {
         return Seasons(std::atoi(argv[2]), std::atoi(argv[3]));
     if (argc == 4 && std::strcmp(argv[1], "phases") == 0)
         return Phases(std::atoi(argv[2]), std::atoi(argv[3]));
-    std::fprintf(stderr, "usage: %s events COUNT SEED | seasons FIRST LAST | phases FIRST LAST\n",
+    if (argc == 4 && std::strcmp(argv[1], "localday") == 0)
+        return LocalDay(std::atoi(argv[2]), static_cast<unsigned>(std::atol(argv[3])));
+    if (argc == 4 && std::strcmp(argv[1], "truephases") == 0)
+        return TruePhases(std::atoi(argv[2]), std::atoi(argv[3]));
+    std::fprintf(stderr,
+                 "usage: %s events COUNT SEED | seasons FIRST LAST | phases FIRST LAST | "
+                 "localday COUNT SEED | truephases FIRST LAST\n",
                  argv[0]);
     return 2;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Compares the program's rise, transit and set instants, seasons and mean phase days with the
-independent ephemeris PyEphem (Debian python3-ephem) and writes docs/accuracy.md.
+"""Compares the program's rise, transit and set instants (of UT days and of local days), seasons,
+mean phase days and true phases with the independent ephemeris PyEphem (Debian python3-ephem) and
+writes docs/accuracy.md.
 
 usage: compare.py DRIVER [--count N] [--seed S] [--out docs/accuracy.md]
 DRIVER is the accuracy_driver executable (cmake -DLUNARO_TOOLS=ON, target accuracy_driver).
@@ -209,6 +210,106 @@ def compare_phases(rows):
     return result
 
 
+LOCAL_COLUMNS = [('Sun', 'rise', 'sunrise'), ('Sun', 'transit', 'suntransit'),
+                 ('Sun', 'set', 'sunset'), ('Moon', 'rise', 'moonrise'),
+                 ('Moon', 'transit', 'moontransit'), ('Moon', 'set', 'moonset')]
+NEAR_MIDNIGHT = 20 * MINUTE
+
+
+def local_day_events(obs, horizon, kind, start, end):
+    """PyEphem's events of this kind between the UT instants start and end (a local day)."""
+    if kind == 'transit':
+        obs.date = ephem.Date(start + TDT_TO_EPHEM)
+        t = float(obs.next_transit(horizon.body)) - TDT_TO_EPHEM
+        return [t] if t < end else []
+    return [e for e in horizon.crossings(kind == 'rise') if start <= e < end]
+
+
+def near_midnight(obs, horizon, kind, start, end):
+    """Whether PyEphem has an event of this kind within 20 minutes of either local midnight."""
+    if kind == 'transit':
+        found = []
+        for t in (start, end):
+            for method in (obs.previous_transit, obs.next_transit):
+                obs.date = ephem.Date(t + TDT_TO_EPHEM)
+                found.append(float(method(horizon.body)) - TDT_TO_EPHEM)
+    else:
+        found = horizon.crossings(kind == 'rise')
+    return any(abs(e - m) <= NEAR_MIDNIGHT for e in found for m in (start, end))
+
+
+def compare_local_days(rows):
+    """Our events of local days against PyEphem's events within the same local day."""
+    diffs = {key: [] for _, _, key in LOCAL_COLUMNS}
+    by_zone = {key: {} for _, _, key in LOCAL_COLUMNS}
+    # [both have one, neither, differ near a midnight, differ otherwise (random), (polar)]
+    answers = {key: [0, 0, 0, 0, 0] for _, _, key in LOCAL_COLUMNS}
+    worst = {key: (0.0, None) for _, _, key in LOCAL_COLUMNS}
+    odd = []  # (|latitude|, event) of random days whose answers differ away from a midnight
+    large = []  # |latitude| of random days with a difference above 20 minutes
+    for row in rows:
+        day = float(row['day'])
+        zone = float(row['zone']) / 24.0
+        obs = observer(float(row['longitude']), float(row['latitude']))
+        horizons = {'Sun': Horizon(obs, ephem.Sun, day), 'Moon': Horizon(obs, ephem.Moon, day)}
+        start, end = day - zone, day + 1 - zone  # the local day in UT
+        for body, kind, key in LOCAL_COLUMNS:
+            horizon = horizons[body]
+            ours = float(row[key])
+            theirs = [e + zone for e in local_day_events(obs, horizon, kind, start, end)]
+            a = answers[key]
+            if math.isnan(ours) and not theirs:
+                a[1] += 1
+            elif math.isnan(ours) or not theirs:
+                if near_midnight(obs, horizon, kind, start, end):
+                    a[2] += 1
+                elif row['kind'] == 'random':
+                    a[3] += 1
+                    odd.append((abs(float(row['latitude'])), f'{body} {kind}'))
+                else:
+                    a[4] += 1
+            else:
+                a[0] += 1
+                d = (ours - min(theirs, key=lambda e: abs(e - ours))) / MINUTE
+                if row['kind'] == 'random':
+                    diffs[key].append(d)
+                    by_zone[key].setdefault(float(row['zone']), []).append(d)
+                    if abs(d) > 20:
+                        large.append(abs(float(row['latitude'])))
+                if abs(d) > abs(worst[key][0]):
+                    worst[key] = (d, row)
+    return diffs, by_zone, answers, worst, sorted(odd), large
+
+
+# PyEphem's Moon steps at 2950-01-01; its phases from then on are shown apart.
+STEP_YEAR = 2950
+PHASE_NAMES = ('New moon', 'First quarter', 'Full moon', 'Last quarter')
+PHASE_FINDERS = (ephem.next_new_moon, ephem.next_first_quarter_moon, ephem.next_full_moon,
+                 ephem.next_last_quarter_moon)
+
+
+def compare_true_phases(rows):
+    """Our true phases against PyEphem's of the same kind, in UT and in dynamical time."""
+    ut = {k: [] for k in range(4)}
+    tt = {k: [] for k in range(4)}
+    by_century = {}
+    for row in rows:
+        phase, t, jde = int(row['phase']), float(row['ut']), float(row['jde'])
+        e = PHASE_FINDERS[phase](ephem.Date(t - 2 + TDT_TO_EPHEM))
+        theirs = float(e) - TDT_TO_EPHEM
+        d_ut = (t - theirs) / MINUTE
+        d_tt = (jde - 2415018.5 - theirs - ephem.delta_t(e) / 86400.0) / MINUTE
+        year = int(e.tuple()[0])
+        if year < STEP_YEAR:
+            ut[phase].append(d_ut)
+            tt[phase].append(d_tt)
+        century = STEP_YEAR if year >= STEP_YEAR else year // 100 * 100
+        by_century.setdefault(century, ([], []))
+        by_century[century][0].append(d_ut)
+        by_century[century][1].append(d_tt)
+    return ut, tt, by_century
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('driver')
@@ -221,6 +322,11 @@ def main():
     columns, diffs, by_century, none_ours, none_theirs, worst, large = compare_events(events)
     seasons = compare_seasons(run(args.driver, 'seasons', 1700, 2900))
     phases = compare_phases(run(args.driver, 'phases', 1900, 2100))
+    local_rows = run(args.driver, 'localday', args.count, args.seed + 1)
+    (local_diffs, local_by_zone, local_answers, local_worst, local_odd,
+     local_large) = compare_local_days(local_rows)
+    true_ut, true_tt, true_by_century = compare_true_phases(
+        run(args.driver, 'truephases', 1600, 2999))
 
     out = []
     w = out.append
@@ -263,6 +369,25 @@ def main():
     med, p95, mx = stats(seasons)
     w(f'Equinoxes and solstices, every year from 1700 to 2900 ({len(seasons)} instants, UT): '
       f'median {med} min, 95th percentile {p95} min, maximum {mx} min.\n')
+    w('## Events of the local day\n')
+    w('The window shows the events that fall within the selected calendar day in the chosen '
+      'zone, from local midnight to midnight (`LocalDayEvent`: the library\'s events of the UT '
+      'days that overlap the local day, each kept when it lies in its own UT day and in the '
+      f'local day). {args.count} random local days from 1700 to 2900 at random places with '
+      f'|latitude| up to 65° and random zones from −12 to +12 in half hours (seed '
+      f'{args.seed + 1}), plus the polar cases above at zone +1, against PyEphem\'s events '
+      'within the same local day. Differences are in minutes over the random days where both '
+      'have the event; the answers to "does it happen this local day" are over all cases.\n')
+    w('| Event | Both have one | Median | 95th percentile | Maximum | Neither has one | '
+      'Answers differ, PyEphem\'s event within 20 min of a midnight | Answers differ '
+      'otherwise, random / polar |')
+    w('|---|---|---|---|---|---|---|---|')
+    for body, kind, key in LOCAL_COLUMNS:
+        med, p95, mx = stats(local_diffs[key])
+        both, neither, near, random_other, polar_other = local_answers[key]
+        w(f'| {body} {kind} | {both} | {med} | {p95} | {mx} | {neither} | {near} | '
+          f'{random_other} / {polar_other} |')
+    w('')
     w('## Mean phase days against the true phases, 1900 to 2100\n')
     w('For each true phase (PyEphem, UT day) the distance in days to the nearest day that the '
       'month list shows for that phase ("+/- 1 day").\n')
@@ -278,9 +403,36 @@ def main():
         w(f'| {names[kind]} | {pct(counts.get(0, 0))} | {pct(counts.get(1, 0))} | '
           f'{pct(counts.get(2, 0))} | {pct(more)} |')
     w('')
+    total = sum(len(v[0]) for v in true_by_century.values())
+    w('## True phases, 1600 to 2999\n')
+    w(f'Every true phase from 1600 to 2999 ({total} instants; Meeus chapter 49 with its '
+      'periodic terms and additional corrections, in universal time through the delta T '
+      'polynomials of Espenak and Meeus), against PyEphem\'s phase of the same kind, in '
+      'minutes. UT: our instant minus PyEphem\'s, each with its own delta T. TT: the phase '
+      'theory alone, PyEphem\'s instant with its delta T added back. The table by phase holds '
+      f'the phases before {STEP_YEAR}; the last fifty years have a row of their own below.\n')
+    w('| Phase | Compared | UT median | UT 95th percentile | UT maximum | TT median | '
+      'TT 95th percentile | TT maximum |')
+    w('|---|---|---|---|---|---|---|---|')
+    for k in range(4):
+        u, t = stats(true_ut[k]), stats(true_tt[k])
+        w(f'| {PHASE_NAMES[k]} | {len(true_ut[k])} | {u[0]} | {u[1]} | {u[2]} | {t[0]} | '
+          f'{t[1]} | {t[2]} |')
+    w('')
+    w('By century (median / maximum of |difference| in minutes):\n')
+    w('| Century | UT | TT |')
+    w('|---|---|---|')
+    for c in sorted(true_by_century):
+        u = [abs(x) for x in true_by_century[c][0]]
+        t = [abs(x) for x in true_by_century[c][1]]
+        label = f'{STEP_YEAR}–2999' if c == STEP_YEAR else (f'{c}–{STEP_YEAR - 1}'
+                                                            if c + 100 > STEP_YEAR else str(c))
+        w(f'| {label} | {statistics.median(u):.2f} / {max(u):.2f} | '
+          f'{statistics.median(t):.2f} / {max(t):.2f} |')
+    w('')
     w('## What the differences come from\n')
-    w('- **No delta T.** The program takes dynamical time as universal time, as its method '
-      'does. PyEphem applies delta T, which is about a minute today and grows to about an hour '
+    w('- **No delta T in rise, set and seasons.** These take dynamical time as universal '
+      'time, as their method does (the true phases do apply delta T). PyEphem applies delta T, which is about a minute today and grows to about an hour '
       'by 2900 on its extrapolation. The equinoxes and solstices therefore differ by delta T '
       'itself, and the Moon, which moves about half a degree an hour, rises and sets up to a '
       'few minutes off in the far centuries; the Sun hardly moves in that time.')
@@ -299,6 +451,25 @@ def main():
           'Moon\'s path meets the horizon at a shallow angle and its declination changes fast: '
           'the single correction step then lands far from the event, or finds one on a day '
           'when the Moon, by PyEphem, does not rise or set at that time at all.')
+    w('- **Local days.** The events of a local day are the library\'s events of the UT days '
+      'it overlaps, so they differ from PyEphem\'s as those do. Where PyEphem\'s event lies '
+      'within minutes of a local midnight, a difference of a few minutes puts it in the other '
+      'day, and one side has the event that day while the other has none; those cases are '
+      'counted apart.' + (
+          f' The {len(local_odd)} events of random days whose answers differ otherwise are '
+          'Moon events at latitudes of ' + ', '.join(f'{lat:.1f}°' for lat, _ in local_odd) + ' (north or '
+          'south): the grazing Moon, where the single correction step of a UT day lands in '
+          'another day or finds no event.' if local_odd else '') +
+      ' The polar rows differ where the body only grazes the horizon.' + (
+          f' Where both have the event, {len(local_large)} random Moon events differ by more '
+          f'than 20 minutes, all at latitudes of {min(local_large):.1f}° or more: the same '
+          'grazing Moon, up to one side\'s event at the start of the day and the other\'s at '
+          'its end.' if local_large else ''))
+    w('- **True phases.** The periodic terms of chapter 49 keep the phase theory within a '
+      'fraction of a minute of PyEphem. In universal time the two delta T differ a little: '
+      'PyEphem\'s table and the polynomials part by up to about 15 s around 1650 and 20 s '
+      'between 2050 and 2150. From 2950-01-01 PyEphem\'s Moon steps by about 0.04°, which '
+      'moves its phases by about 4.5 minutes: the row from 2950 shows that step, not ours.')
     w('- **Phase days.** The month list comes from a mean lunation of 29.53058 days, not from '
       'the true Moon: the true phases wander more than half a day either side of the mean ones, '
       'so a listed day is often one day off and now and then two, most often for the quarters, '
@@ -313,6 +484,12 @@ def main():
             w(f'- {body} {kind}: {d:+.1f} min on TDateTime {row["day"]} at longitude '
               f'{float(row["longitude"]):.2f} (west positive), latitude {float(row["latitude"]):.2f} '
               f'({row["kind"]})')
+    for body, kind, key in LOCAL_COLUMNS:
+        d, row = local_worst[key]
+        if row is not None:
+            w(f'- {body} {kind} of a local day: {d:+.1f} min on TDateTime {row["day"]} at '
+              f'longitude {float(row["longitude"]):.2f}, latitude {float(row["latitude"]):.2f}, '
+              f'zone {float(row["zone"]):+.1f} ({row["kind"]})')
     w('')
     text = '\n'.join(out) + '\n'
     with open(args.out, 'w', encoding='utf-8') as f:

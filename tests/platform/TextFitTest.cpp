@@ -1,0 +1,299 @@
+// Texts that must fit their controls: the order in which a font is narrowed and shrunk, the room
+// a caption has among its neighbours, and captions, buttons, check boxes and lists that fit
+// their text into it.
+#include "platform/TextFit.h"
+#include "platform/Controls.h"
+#include "platform/Fonts.h"
+
+#include <QFontMetrics>
+#include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+struct TFitCase {
+    const char *Name;
+    bool InPixels;                           // the font is given in pixels, 12, else 8 points
+    std::function<bool(const QFont &)> Fits; // the text fits in a font
+    bool Narrower;                           // the font answered is semi-condensed
+    qreal Size;                              // and of this many points or pixels
+};
+
+void PrintTo(const TFitCase &C, std::ostream *Out) {
+    *Out << C.Name;
+}
+
+qreal SizeOf(const QFont &F) {
+    return F.pointSizeF() > 0 ? F.pointSizeF() : F.pixelSize();
+}
+
+class FittingFontTest : public testing::TestWithParam<TFitCase> {};
+
+TEST_P(FittingFontTest, OwnFontThenNarrowerThenSmallerByHalfPoints) {
+    const TFitCase &C = GetParam();
+    QFont Own(QStringLiteral("Liberation Sans"));
+    if (C.InPixels)
+        Own.setPixelSize(12);
+    else
+        Own.setPointSize(8);
+    Own.setBold(true);
+    QList<QFont> Tried;
+    const QFont Answer = FittingFont(Own, [&](const QFont &F) {
+        Tried << F;
+        return C.Fits(F);
+    });
+    EXPECT_EQ(Answer.stretch() == QFont::SemiCondensed, C.Narrower);
+    EXPECT_DOUBLE_EQ(SizeOf(Answer), C.Size);
+    EXPECT_TRUE(Answer.bold());
+    EXPECT_EQ(Answer.family(), Own.family());
+    // Tried from the own font on, each no wider nor larger than the one before, the answer last.
+    ASSERT_FALSE(Tried.isEmpty());
+    EXPECT_EQ(Tried.front(), Own);
+    EXPECT_EQ(Tried.back(), Answer);
+    const auto Key = [](const QFont &F) {
+        return std::pair(F.stretch() != QFont::SemiCondensed, SizeOf(F));
+    };
+    for (qsizetype I = 1; I < Tried.size(); ++I)
+        EXPECT_LT(Key(Tried[I]), Key(Tried[I - 1])) << I;
+}
+
+const auto Narrow = [](const QFont &F) { return F.stretch() == QFont::SemiCondensed; };
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FittingFontTest,
+    testing::Values(
+        TFitCase{"FitsInItsOwnFont", false, [](const QFont &) { return true; }, false, 8},
+        TFitCase{"FitsNarrower", false, Narrow, true, 8},
+        TFitCase{"FitsNarrowerAtSevenPoints", false,
+                 [](const QFont &F) { return Narrow(F) && F.pointSizeF() <= 7; }, true, 7},
+        TFitCase{"FitsNarrowerAtSixAndAHalfPoints", false,
+                 [](const QFont &F) { return Narrow(F) && F.pointSizeF() <= 6.5; }, true, 6.5},
+        TFitCase{"NeverFitsAndEndsAtSixPoints", false, [](const QFont &) { return false; }, true,
+                 6},
+        TFitCase{"InPixelsFitsAtNinePixels", true,
+                 [](const QFont &F) { return Narrow(F) && F.pixelSize() <= 9; }, true, 9},
+        TFitCase{"InPixelsNeverFitsAndEndsAtEightPixels", true, [](const QFont &) { return false; },
+                 true, 8}),
+    [](const testing::TestParamInfo<TFitCase> &Info) { return std::string(Info.param.Name); });
+
+// A parent of 200 x 100 pixels with a caption at 10, 10 of 13 pixels' height and one other
+// control placed around it.
+struct TRoomCase {
+    const char *Name;
+    enum { Button, Picture, HiddenButton, Caption } Kind;
+    QRect Other;
+    QSize Room;
+};
+
+void PrintTo(const TRoomCase &C, std::ostream *Out) {
+    *Out << C.Name;
+}
+
+class CaptionRoomTest : public testing::TestWithParam<TRoomCase> {};
+
+TEST_P(CaptionRoomTest, ReachesToTheNextControlBesideOrBelow) {
+    const TRoomCase &C = GetParam();
+    QWidget Parent;
+    Parent.resize(200, 100);
+    auto *Label = new TLabel(&Parent);
+    Label->setGeometry(10, 10, 20, 13);
+    QWidget *Other = nullptr;
+    switch (C.Kind) {
+    case TRoomCase::Button:
+    case TRoomCase::HiddenButton:
+        Other = new TButton(&Parent);
+        break;
+    case TRoomCase::Picture:
+        Other = new TImage(&Parent);
+        break;
+    case TRoomCase::Caption:
+        Other = new TLabel(&Parent);
+        break;
+    }
+    Other->setGeometry(C.Other);
+    if (C.Kind == TRoomCase::HiddenButton)
+        Other->setVisible(false);
+    EXPECT_EQ(CaptionRoom(Label), C.Room);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Neighbours, CaptionRoomTest,
+    testing::Values(
+        TRoomCase{"NothingButTheParentsEdges", TRoomCase::Button, {0, 60, 5, 5}, {190, 90}},
+        TRoomCase{"ButtonBesideOnItsLine", TRoomCase::Button, {60, 5, 30, 20}, {60 - 3 - 10, 90}},
+        TRoomCase{"ButtonBesideTouchingItsLastLine",
+                  TRoomCase::Button,
+                  {60, 22, 30, 20},
+                  {60 - 3 - 10, 90}},
+        TRoomCase{"ButtonBesideButBelowItsLines", TRoomCase::Button, {60, 23, 30, 20}, {190, 13}},
+        TRoomCase{"CaptionBelowInItsColumn", TRoomCase::Caption, {10, 40, 30, 13}, {190, 30}},
+        TRoomCase{"CaptionBelowFurtherRight", TRoomCase::Caption, {150, 40, 30, 13}, {190, 30}},
+        TRoomCase{"ControlLeftOfIt", TRoomCase::Button, {0, 0, 10, 50}, {190, 90}},
+        TRoomCase{"PictureBesideIsDrawnOver", TRoomCase::Picture, {60, 5, 30, 20}, {190, 90}},
+        TRoomCase{"HiddenButtonBeside", TRoomCase::HiddenButton, {60, 5, 30, 20}, {190, 90}}),
+    [](const testing::TestParamInfo<TRoomCase> &Info) { return std::string(Info.param.Name); });
+
+// The window's family at the window's size, bold as most captions.
+QFont CaptionFont() {
+    QFont F(QStringLiteral("Liberation Sans"));
+    F.setPointSize(8);
+    F.setBold(true);
+    return F;
+}
+
+TEST(CaptionInItsRoom, TooWideNarrowsThenFitsAgainInItsOwnFont) {
+    QWidget Parent;
+    Parent.resize(300, 100);
+    auto *Label = new TLabel(&Parent);
+    Label->setFont(CaptionFont());
+    const QFont Own = Label->font();
+    const QString Long = QStringLiteral("Change start of week");
+    const int OwnWidth = QFontMetrics(Own).horizontalAdvance(Long);
+    const QSize Room(OwnWidth - 6, 40);
+    Label->SetRoom(Room);
+
+    // Each caption: whether it fits the room in the label's own font.
+    const std::vector<std::pair<QString, bool>> Captions = {
+        {Long, false},
+        {QStringLiteral("Year:"), true},
+        {QStringLiteral("Change the start of the week"), false},
+        {Long, false}};
+    for (const auto &[Text, OwnFits] : Captions) {
+        Label->SetCaption(Text);
+        SCOPED_TRACE(Text.toStdString());
+        EXPECT_EQ(Label->size(), Label->sizeHint());
+        EXPECT_LE(Label->width(), Room.width());
+        EXPECT_LE(Label->height(), Room.height());
+        EXPECT_GE(Label->width(), QFontMetrics(Label->font()).horizontalAdvance(Text));
+        EXPECT_EQ(Label->font() == Own, OwnFits);
+        EXPECT_EQ(Label->font().bold(), Own.bold());
+    }
+}
+
+TEST(CaptionInItsRoom, NoRoomSetKeepsTheFont) {
+    QWidget Parent;
+    auto *Label = new TLabel(&Parent);
+    Label->setFont(CaptionFont());
+    const QFont Own = Label->font();
+    Label->SetCaption(QStringLiteral("A caption far wider than anything around it"));
+    EXPECT_EQ(Label->font(), Own);
+    EXPECT_EQ(Label->size(), Label->sizeHint());
+}
+
+// A control with a text that does or does not fit it in the window's font.
+struct TControlCase {
+    const char *Name;
+    QString Text;
+    int Width;
+    bool OwnFits;
+};
+
+void PrintTo(const TControlCase &C, std::ostream *Out) {
+    *Out << C.Name;
+}
+
+class ControlTextTest : public testing::TestWithParam<TControlCase> {
+protected:
+    void SetUp() override {
+        Window.resize(400, 300);
+        Window.setFont(CaptionFont());
+    }
+    void Check(QWidget *Control, const QFont &Own, const std::function<int()> &Room,
+               const std::function<int(const QFont &)> &Needs) {
+        Window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+        ASSERT_EQ(Needs(Own) <= Room(), GetParam().OwnFits) << "the case's premise";
+        EXPECT_EQ(Control->font() == Own, GetParam().OwnFits);
+        EXPECT_LE(Needs(Control->font()), Room());
+    }
+    QWidget Window;
+};
+
+TEST_P(ControlTextTest, ButtonTextFitsInsideTheButton) {
+    auto *B = new TButton(&Window);
+    B->setText(GetParam().Text);
+    B->setGeometry(10, 10, GetParam().Width, 19);
+    const QFont Own = B->font();
+    B->FitText();
+    Check(
+        B, Own,
+        [B] {
+            QStyleOptionButton Option;
+            Option.initFrom(B);
+            Option.text = B->text();
+            return B->style()->subElementRect(QStyle::SE_PushButtonContents, &Option, B).width();
+        },
+        [B](const QFont &F) { return QFontMetrics(F).horizontalAdvance(B->text()); });
+}
+
+TEST_P(ControlTextTest, CheckBoxTextFitsBesideTheBox) {
+    auto *C = new TCheckBox(&Window);
+    C->setText(GetParam().Text);
+    C->setGeometry(10, 10, GetParam().Width + 16, 14);
+    const QFont Own = C->font();
+    C->FitText();
+    Check(
+        C, Own,
+        [C] {
+            QStyleOptionButton Option;
+            Option.initFrom(C);
+            Option.text = C->text();
+            return C->style()->subElementRect(QStyle::SE_CheckBoxContents, &Option, C).width();
+        },
+        [C](const QFont &F) { return QFontMetrics(F).horizontalAdvance(C->text()); });
+}
+
+TEST_P(ControlTextTest, ListItemsFitTheListBesideItsScrollBar) {
+    auto *L = new TListBox(&Window);
+    L->setGeometry(10, 10, GetParam().Width + 24, 57);
+    L->AddItems({QStringLiteral("1"), GetParam().Text, QStringLiteral("2"), QStringLiteral("3"),
+                 QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")});
+    const QFont Own = L->font();
+    L->FitText();
+    const int Margin = L->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, L) + 1;
+    Check(
+        L, Own,
+        [L, Margin] {
+            // As the view lays its items out, beside the scroll bar it shows.
+            EXPECT_TRUE(L->verticalScrollBar()->isVisible());
+            const QRect Item = L->visualItemRect(L->item(1));
+            EXPECT_LE(Item.right(), L->viewport()->width() - 1);
+            return Item.width() - 2 * Margin;
+        },
+        [L](const QFont &F) { return QFontMetrics(F).horizontalAdvance(L->item(1)->text()); });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ControlTextTest,
+    testing::Values(TControlCase{"FitsInItsOwnFont", QStringLiteral("Save"), 97, true},
+                    TControlCase{"TooWideForItsOwnFont", QStringLiteral("Change start of week"), 80,
+                                 false}),
+    [](const testing::TestParamInfo<TControlCase> &Info) { return std::string(Info.param.Name); });
+
+// The texts of a window are fitted together: captions get their rooms from where the others are.
+TEST(WindowTexts, CaptionsGetTheirRoomsAndControlsTheirFonts) {
+    QWidget Window;
+    Window.resize(300, 100);
+    Window.setFont(CaptionFont());
+    auto *First = new TLabel(&Window);
+    First->setText(QStringLiteral("First Quarter:"));
+    First->move(10, 10);
+    auto *Second = new TLabel(&Window);
+    Second->setText(QStringLiteral("11, 25"));
+    Second->move(70, 10);
+    auto *Button = new TButton(&Window);
+    Button->setText(QStringLiteral("Change start of week"));
+    Button->setGeometry(10, 40, 90, 19);
+    const QFont Own = Window.font();
+    FitTexts(&Window);
+    // Both reach down to the button.
+    EXPECT_EQ(First->Room(), QSize(70 - CaptionGap - 10, 30));
+    EXPECT_EQ(Second->Room(), QSize(300 - 70, 30));
+    EXPECT_LE(First->width(), First->Room().width());
+    EXPECT_FALSE(First->geometry().intersects(Second->geometry()));
+    EXPECT_EQ(Second->font(), Own);
+    EXPECT_NE(Button->font(), Own);
+}
+} // namespace
