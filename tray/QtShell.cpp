@@ -10,6 +10,9 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QMenu>
 #include <QPixmap>
@@ -46,6 +49,49 @@ bool StatusNotifierHostRegistered() {
     const QDBusMessage Reply = QDBusConnection::sessionBus().call(Get, QDBus::Block, 2000);
     return Reply.type() == QDBusMessage::ReplyMessage && !Reply.arguments().isEmpty() &&
            qvariant_cast<QDBusVariant>(Reply.arguments().constFirst()).variant().toBool();
+}
+
+// Follows whether a StatusNotifierItem host serves the session from the watcher's signals, so that
+// asking costs no call to the panel. It starts where the first icon found a host.
+class TStatusNotifierHostWatch : public QObject {
+    Q_OBJECT
+public:
+    explicit TStatusNotifierHostWatch(QObject *Parent);
+    bool HostRegistered() const { return FRegistered; }
+
+private slots:
+    void Ask();
+
+private:
+    bool FRegistered = true;
+};
+
+TStatusNotifierHostWatch::TStatusNotifierHostWatch(QObject *Parent) : QObject(Parent) {
+    QDBusConnection Bus = QDBusConnection::sessionBus();
+    auto *Watcher = new QDBusServiceWatcher(WatcherService, Bus,
+                                            QDBusServiceWatcher::WatchForRegistration |
+                                                QDBusServiceWatcher::WatchForUnregistration,
+                                            this);
+    connect(Watcher, &QDBusServiceWatcher::serviceUnregistered, this,
+            [this] { FRegistered = false; });
+    connect(Watcher, &QDBusServiceWatcher::serviceRegistered, this, &TStatusNotifierHostWatch::Ask);
+    for (const char *Signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"})
+        Bus.connect(WatcherService, QStringLiteral("/StatusNotifierWatcher"), WatcherService,
+                    QLatin1String(Signal), this, SLOT(Ask()));
+}
+
+void TStatusNotifierHostWatch::Ask() {
+    QDBusMessage Get = QDBusMessage::createMethodCall(
+        WatcherService, QStringLiteral("/StatusNotifierWatcher"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    Get << WatcherService << QStringLiteral("IsStatusNotifierHostRegistered");
+    auto *Pending = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(Get), this);
+    connect(Pending, &QDBusPendingCallWatcher::finished, this,
+            [this](QDBusPendingCallWatcher *Call) {
+                const QDBusPendingReply<QDBusVariant> Reply = *Call;
+                FRegistered = Reply.isValid() && Reply.value().variant().toBool();
+                Call->deleteLater();
+            });
 }
 
 // The picture in every size of NotificationAreaSizes: a size the picture has is taken as it is,
@@ -128,6 +174,8 @@ private:
     std::map<TKey, TEntry> FEntries;
     // Whether the icons are StatusNotifierItems; decided with the first icon, as Qt does.
     std::optional<bool> FStatusNotifier;
+    // Where they are: whether a host still serves them.
+    QPointer<TStatusNotifierHostWatch> FHostWatch;
 };
 
 bool TQtShell::NotifyIcon(uint32_t Message, const TNotifyIconData &Data) {
@@ -146,8 +194,12 @@ bool TQtShell::NotifyIcon(uint32_t Message, const TNotifyIconData &Data) {
 }
 
 bool TQtShell::AreaAvailable() const {
-    return qobject_cast<QApplication *>(QCoreApplication::instance()) &&
-           QSystemTrayIcon::isSystemTrayAvailable();
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return false;
+    // Qt would ask the panel over a connection of its own each time.
+    if (FHostWatch)
+        return FHostWatch->HostRegistered();
+    return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 QSystemTrayIcon *TQtShell::TrayIcon(uintptr_t Wnd, uint32_t ID) const {
@@ -220,8 +272,11 @@ void TQtShell::Apply(QSystemTrayIcon &Icon, const TNotifyIconData &Data) {
 // A StatusNotifierItem host shows the menu itself, at the icon, on the press that opens a menu
 // there; a tray that embeds the icon leaves the menu to the component.
 void TQtShell::ExportMenu(QSystemTrayIcon &Icon, TPopupMenu *Menu) {
-    if (!FStatusNotifier)
+    if (!FStatusNotifier) {
         FStatusNotifier = StatusNotifierHostRegistered();
+        if (*FStatusNotifier)
+            FHostWatch = new TStatusNotifierHostWatch(FHost);
+    }
     if (!Menu || !*FStatusNotifier)
         return;
     QPointer<QMenu> Exported = ExportedMenu(*Menu);
@@ -292,3 +347,5 @@ TShellNotify &QtShell() {
 QSystemTrayIcon *QtShellTrayIcon(uintptr_t Wnd, uint32_t ID) {
     return TheQtShell().TrayIcon(Wnd, ID);
 }
+
+#include "QtShell.moc"

@@ -254,6 +254,19 @@ TEST_P(DesktopTest, HideLeavesTheIconOpenBringsTheWindowBackAndExitEndsTheProgra
         << "the icon stays in the notification area";
 }
 
+// A window hidden to an icon that nobody shows any more could not be brought back: when the
+// panel goes away, the window shows (minimized).
+TEST_P(DesktopTest, WhenThePanelGoesAwayTheHiddenWindowComesBack) {
+    TProgram &P = StartProgram();
+    ASSERT_TRUE(WaitItem(P));
+    ASSERT_TRUE(WaitMainWindow(P));
+    ASSERT_TRUE(Press(P, "Hide"));
+    ASSERT_TRUE(WaitMainWindowGone(P));
+    Watcher.reset();
+    EXPECT_TRUE(WaitMainWindow(P)) << Describe(Windows(P)).toStdString();
+    EXPECT_TRUE(P.Running());
+}
+
 TEST_P(DesktopTest, ActivateAndContextMenuOpenTheMenuOnlyWhereThePointerIsKnown) {
     TProgram &P = StartProgram();
     const auto Item = WaitItem(P);
