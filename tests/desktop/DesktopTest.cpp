@@ -255,16 +255,27 @@ TEST_P(DesktopTest, HideLeavesTheIconOpenBringsTheWindowBackAndExitEndsTheProgra
 }
 
 // A window hidden to an icon that nobody shows any more could not be brought back: when the
-// panel goes away, the window shows (minimized).
+// panel goes away, with its watcher or leaving the watcher, the window shows (minimized).
 TEST_P(DesktopTest, WhenThePanelGoesAwayTheHiddenWindowComesBack) {
-    TProgram &P = StartProgram();
-    ASSERT_TRUE(WaitItem(P));
-    ASSERT_TRUE(WaitMainWindow(P));
-    ASSERT_TRUE(Press(P, "Hide"));
-    ASSERT_TRUE(WaitMainWindowGone(P));
-    Watcher.reset();
-    EXPECT_TRUE(WaitMainWindow(P)) << Describe(Windows(P)).toStdString();
-    EXPECT_TRUE(P.Running());
+    for (const bool WatcherToo : {true, false}) {
+        SCOPED_TRACE(WatcherToo ? "the watcher goes" : "the host goes, the watcher stays");
+        if (!Watcher) {
+            Watcher = std::make_unique<TStatusNotifierWatcher>(Bus->Connection());
+            ASSERT_TRUE(Watcher->Running());
+        }
+        TProgram &P = StartProgram();
+        ASSERT_TRUE(WaitItem(P));
+        ASSERT_TRUE(WaitMainWindow(P));
+        ASSERT_TRUE(Press(P, "Hide"));
+        ASSERT_TRUE(WaitMainWindowGone(P));
+        if (WatcherToo)
+            Watcher.reset();
+        else
+            Watcher->UnregisterHost();
+        EXPECT_TRUE(WaitMainWindow(P)) << Describe(Windows(P)).toStdString();
+        EXPECT_TRUE(P.Running());
+        P.Kill();
+    }
 }
 
 TEST_P(DesktopTest, ActivateAndContextMenuOpenTheMenuOnlyWhereThePointerIsKnown) {

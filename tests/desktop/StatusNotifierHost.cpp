@@ -157,6 +157,12 @@ void TStatusNotifierWatcher::RegisterStatusNotifierHost(const QString &) {
     FHostRegistered = true;
 }
 
+void TStatusNotifierWatcher::UnregisterHost() {
+    FConnection.unregisterService(FHostService);
+    FHostRegistered = false;
+    emit HostUnregistered();
+}
+
 QStringList TStatusNotifierWatcher::RegisteredStatusNotifierItems() const {
     QStringList Result;
     for (const TItem &I : FItems)
@@ -181,6 +187,8 @@ TStatusNotifierWatcherAdaptor::TStatusNotifierWatcherAdaptor(TStatusNotifierWatc
             &TStatusNotifierWatcherAdaptor::StatusNotifierItemRegistered);
     connect(Watcher, &TStatusNotifierWatcher::ItemUnregistered, this,
             &TStatusNotifierWatcherAdaptor::StatusNotifierItemUnregistered);
+    connect(Watcher, &TStatusNotifierWatcher::HostUnregistered, this,
+            &TStatusNotifierWatcherAdaptor::StatusNotifierHostUnregistered);
 }
 
 QStringList TStatusNotifierWatcherAdaptor::RegisteredStatusNotifierItems() const {

@@ -48,9 +48,13 @@ public:
     QStringList RegisteredStatusNotifierItems() const;
     bool IsStatusNotifierHostRegistered() const { return FHostRegistered; }
 
+    // The panel that showed the items ends; the watcher stays (as it may run in another process).
+    void UnregisterHost();
+
 signals:
     void ItemRegistered(const QString &Key);
     void ItemUnregistered(const QString &Key);
+    void HostUnregistered();
 
 private:
     void ServiceGone(const QString &Service);
