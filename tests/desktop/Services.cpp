@@ -7,9 +7,16 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 
 namespace {
+// A child that ends with the test: should the test crash, no bus, compositor or program of it
+// stays behind.
+void EndWithTheTest(QProcess &Process) {
+    Process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
+
 // Stops a child: asks it to end, then ends it.
 void Stop(QProcess &Process) {
     if (Process.state() == QProcess::NotRunning)
@@ -58,6 +65,7 @@ TPrivateBus::TPrivateBus(const QString &Name) : FName(Name) {
             "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
             "<allow own=\"*\"/></policy></busconfig>\n");
     F.close();
+    EndWithTheTest(FDaemon);
     FDaemon.start("dbus-daemon", {"--config-file=" + Config, "--nofork", "--print-address"});
     if (!FDaemon.waitForStarted(WaitMs)) {
         FError = QStringLiteral("dbus-daemon does not start: ") + FDaemon.errorString();
@@ -96,6 +104,7 @@ TWeston::TWeston() {
     FWeston.setProcessEnvironment(Environment);
     FWeston.setStandardOutputFile(FDir.filePath("weston.log"));
     FWeston.setStandardErrorFile(FDir.filePath("weston.log"), QIODevice::Append);
+    EndWithTheTest(FWeston);
     FWeston.start("weston", {"--backend=headless-backend.so", "--socket=" + SocketName(),
                              "--idle-time=0", "--no-config", "--debug"});
     if (!FWeston.waitForStarted(WaitMs)) {
@@ -179,6 +188,7 @@ TProgram::TProgram(const QString &Platform, const QString &BusAddress, const QSt
                                             QStringLiteral(":fast_unwind_on_malloc=0"));
     FProcess.setProcessEnvironment(FEnvironment);
     FProcess.setProcessChannelMode(QProcess::MergedChannels);
+    EndWithTheTest(FProcess);
 }
 
 TProgram::~TProgram() {
