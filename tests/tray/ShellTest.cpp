@@ -11,6 +11,7 @@
 #include <QTest>
 #include <algorithm>
 #include <memory>
+#include <ostream>
 
 TEST(CurrentShell, RecordingShellReplacesTheQtShellWhileItLives) {
     EXPECT_EQ(&CurrentShell(), &QtShell());
@@ -162,9 +163,14 @@ TEST_F(QtShellTest, UnknownWindowIsRefused) {
 }
 
 struct ActivationCase {
+    const char *Name;
     QSystemTrayIcon::ActivationReason Reason;
     QStringList Events;
 };
+
+void PrintTo(const ActivationCase &C, std::ostream *Out) {
+    *Out << C.Name;
+}
 
 class QtShellActivationTest : public QtShellTest,
                               public testing::WithParamInterface<ActivationCase> {};
@@ -193,11 +199,15 @@ TEST_P(QtShellActivationTest, ActivationArrivesAsPressAndRelease) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reasons, QtShellActivationTest,
-    testing::Values(ActivationCase{QSystemTrayIcon::Trigger, {"down 0", "click", "up 0"}},
-                    ActivationCase{QSystemTrayIcon::Context, {"down 1", "up 1"}},
-                    ActivationCase{QSystemTrayIcon::DoubleClick, {"dblclick", "up 0"}},
-                    ActivationCase{QSystemTrayIcon::MiddleClick, {"down 2", "up 2"}},
-                    ActivationCase{QSystemTrayIcon::Unknown, {}}));
+    testing::Values(
+        ActivationCase{"Trigger", QSystemTrayIcon::Trigger, {"down 0", "click", "up 0"}},
+        ActivationCase{"Context", QSystemTrayIcon::Context, {"down 1", "up 1"}},
+        ActivationCase{"DoubleClick", QSystemTrayIcon::DoubleClick, {"dblclick", "up 0"}},
+        ActivationCase{"MiddleClick", QSystemTrayIcon::MiddleClick, {"down 2", "up 2"}},
+        ActivationCase{"Unknown", QSystemTrayIcon::Unknown, {}}),
+    [](const testing::TestParamInfo<ActivationCase> &Info) {
+        return std::string(Info.param.Name);
+    });
 
 TEST_F(QtShellTest, ActivationAfterTheComponentIsGoneIsDropped) {
     auto Tray = std::make_unique<TTrayIcon>();
