@@ -7,16 +7,17 @@ CALLER_DIR=$PWD
 cd "$(dirname "$0")"
 ROOT=$PWD
 
-# The program: its build tools and libraries, the time-zone data it reads, and the window's font
+# The program: its build tools and libraries (xcb for the X11 window states, Qt's Wayland
+# platform to run in a Wayland session), the time-zone data it reads, and the window's font
 # (Liberation Sans; DejaVu Sans for the other scripts and as the fallback the window also fits).
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libfontconfig-dev tzdata
-    fonts-liberation2 fonts-dejavu-core)
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libfontconfig-dev
+    libxcb1-dev qt6-wayland tzdata fonts-liberation2 fonts-dejavu-core)
 # The tests: the libraries they link, the X server, tray host and session bus they run under, the
-# fonts they draw the window with, what the asset and install checks call, and the formatter CI
-# checks the sources with.
+# Wayland compositor and X tools the desktop tests start and ask, the fonts they draw the window
+# with, what the asset and install checks call, and the formatter CI checks the sources with.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libnova-dev xvfb xauth trayer xdotool
-    dbus-daemon python3-pil python3-numpy python3-ephem fonts-dejavu-extra fonts-urw-base35
-    desktop-file-utils appstream dpkg-dev file clang-format git)
+    x11-utils weston dbus-daemon python3-pil python3-numpy python3-ephem fonts-dejavu-extra
+    fonts-urw-base35 desktop-file-utils appstream dpkg-dev file clang-format git)
 
 usage() {
     echo "usage: $0 run | test [--sanitize]" >&2

@@ -7,9 +7,11 @@
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/Fonts.h"
+#include "platform/SingleInstance.h"
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QPointer>
 #include <cstdio>
 #include <future>
 #include <optional>
@@ -39,6 +41,27 @@ int LunaroMain(int argc, char *argv[], const std::function<void(TForm1 &)> &OnCr
     std::optional<TDisplayOpening> Opening(std::in_place, argc, argv);
     QApplication App(argc, argv);
     Opening.reset();
+    // One copy per user: a later start, once it has a display, brings the running copy's window
+    // back and ends before it builds anything.
+    QPointer<TForm1> Started; // the main window, once it is there
+    TSingleInstance Instance(TSingleInstance::UserRuntimeDirectory(), QStringLiteral("lunaro"));
+    switch (Instance.Claim()) {
+    case TSingleInstance::ciAnswered:
+        return 0;
+    case TSingleInstance::ciNoAnswer:
+        std::fputs("lunaro: another copy is running but does not answer\n", stderr);
+        return 1;
+    case TSingleInstance::ciFirst:
+    case TSingleInstance::ciUnavailable:
+        break;
+    }
+    // A later start asks for the window as "Open" in the tray menu brings it; one that asks while
+    // this copy still starts (a message box of the start may be open) sees the window show at
+    // the end of the start.
+    Instance.Serve([&Started](QObject *Sender) {
+        if (Started)
+            Started->Open1Click(Sender);
+    });
     const std::future<void> Fonts = PrepareFonts(FontConfiguration);
     TApplication LunaroApplication;
     LunaroApplication.Initialize();
@@ -46,10 +69,13 @@ int LunaroMain(int argc, char *argv[], const std::function<void(TForm1 &)> &OnCr
     LunaroApplication.SetWindowLong(GWL_EXSTYLE, LunaroApplication.GetWindowLong(GWL_EXSTYLE) |
                                                      WS_EX_TOOLWINDOW);
     LunaroApplication.SetTitle(QStringLiteral("Lunaro 2.0"));
+    // The desktop entry the program is installed with (packaging/lunaro.desktop).
+    QGuiApplication::setDesktopFileName(QStringLiteral("lunaro"));
     TForm1 Form1;
     LunaroApplication.SetMainForm(&Form1);
     // The form is stored visible: it shows at the end of its creation.
     Form1.show();
+    Started = &Form1;
     if (OnCreated)
         OnCreated(Form1);
     return LunaroApplication.Run();

@@ -46,9 +46,12 @@ def startup(exes, runs, env):
     run, so that a slower or faster spell of the machine falls on all of them alike."""
     times = {exe: [] for exe in exes}
     memory = {exe: [] for exe in exes}
-    with tempfile.TemporaryDirectory() as cwd:
+    with tempfile.TemporaryDirectory() as cwd, tempfile.TemporaryDirectory() as runtime:
         with open(os.path.join(cwd, 'lupref.ini'), 'w', newline='') as f:
             f.write(PREFERENCES)
+        # A runtime directory of their own: a copy of the program that the user runs would
+        # answer the measured starts instead (one copy per user).
+        env = dict(env, XDG_RUNTIME_DIR=runtime)
         for _ in range(2):  # warm the file cache
             for exe in exes:
                 run_process(exe, cwd, env)

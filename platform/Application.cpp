@@ -1,7 +1,10 @@
 #include "platform/Application.h"
 
+#include "platform/NetWmState.h"
+
 #include <QApplication>
 #include <QEvent>
+#include <QWindow>
 
 TApplication *Application = nullptr;
 
@@ -15,6 +18,21 @@ public:
     bool eventFilter(QObject *Watched, QEvent *Event) override {
         if (Event->type() == QEvent::Close && Event->isAccepted())
             QCoreApplication::quit();
+        return QObject::eventFilter(Watched, Event);
+    }
+};
+
+// Keeps the main window off the task bar and the pager while the application has the tool-window
+// style, as a normal window otherwise: the states are added each time before the window is mapped
+// (its window sees the show event before the window system does).
+class TTaskbarFilter : public QObject {
+public:
+    static constexpr const char *Name = "lunaroTaskbarFilter";
+    explicit TTaskbarFilter(QObject *Parent) : QObject(Parent) { setObjectName(Name); }
+    bool eventFilter(QObject *Watched, QEvent *Event) override {
+        if (Event->type() == QEvent::Show && Application && Application->SkipsTaskbar())
+            AddNetWmStates(static_cast<QWindow *>(Watched),
+                           {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
         return QObject::eventFilter(Watched, Event);
     }
 };
@@ -34,8 +52,19 @@ void TApplication::Initialize() {
         App->setQuitOnLastWindowClosed(false);
 }
 
+void TApplication::SetTitle(const QString &Value) {
+    FTitle = Value;
+    if (QCoreApplication::instance())
+        QCoreApplication::setApplicationName(Value);
+}
+
 void TApplication::SetMainForm(QWidget *Form) {
     FMainForm = Form;
+    if (!Form || Form->findChild<QObject *>(TTaskbarFilter::Name, Qt::FindDirectChildrenOnly))
+        return;
+    Form->winId(); // its window, which gets the show event before it is mapped
+    if (QWindow *Window = Form->windowHandle())
+        Window->installEventFilter(new TTaskbarFilter(Form));
 }
 
 int32_t TApplication::GetWindowLong(int Index) const {

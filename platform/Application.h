@@ -21,7 +21,9 @@ public:
 
     void Initialize();
     const QString &Title() const { return FTitle; }
-    void SetTitle(const QString &Value) { FTitle = Value; }
+    // The title is also the name the desktop shows for the application, e.g. as the title of its
+    // notification-area item.
+    void SetTitle(const QString &Value);
 
     // Whether the message loop shows the main window at start.
     bool ShowMainForm = true;

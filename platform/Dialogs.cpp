@@ -17,7 +17,11 @@ void ShowMessage(const QString &Text, const QString &Informative) {
         Handler()(Message);
         return;
     }
-    QMessageBox Box(QMessageBox::NoIcon, Message.Title, Message.Text, QMessageBox::Ok);
+    // A message of the shown main window belongs to it: the window system places the box over
+    // the window (on Wayland nothing else places it).
+    QWidget *Form = Application ? Application->MainForm() : nullptr;
+    QMessageBox Box(QMessageBox::NoIcon, Message.Title, Message.Text, QMessageBox::Ok,
+                    Form && Form->isVisible() ? Form : nullptr);
     Box.setInformativeText(Message.Informative);
     Box.exec();
 }

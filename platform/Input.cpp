@@ -52,6 +52,10 @@ bool GetCursorPos(QPoint &Point) {
     }
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return false;
+    // A Wayland client is not told where the pointer is on the screen, only within its own
+    // windows: nothing may be placed by it.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return false;
     Point = QCursor::pos();
     return true;
 }

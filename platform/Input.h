@@ -55,7 +55,7 @@ inline constexpr int VK_MENU = 0x12;
 int16_t GetKeyState(int VirtualKey);
 inline constexpr int16_t KeyDownState = static_cast<int16_t>(0x8000);
 
-// The cursor position in screen coordinates; false when it cannot be read.
+// The cursor position in screen coordinates; false when it cannot be read (as on Wayland).
 bool GetCursorPos(QPoint &Point);
 
 // Test seams. An empty function restores the reader of the real state.

@@ -2,19 +2,146 @@
 // back to the window as the record's callback message with the mouse message as LParam.
 #include "tray/QtShell.h"
 #include "platform/MessageWindow.h"
+#include "platform/PopupMenu.h"
 #include "tray/ShellNotify.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+#include <QDBusVariant>
+#include <QMenu>
 #include <QPixmap>
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace {
 // How often the shell looks for a notification area while icons wait for one.
 constexpr int TrayWatchInterval = 1000;
+
+// The sizes of an icon that panels ask for, in pixels.
+constexpr int NotificationAreaSizes[] = {16, 22, 24, 32, 48};
+
+const QString WatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
+
+// Whether a StatusNotifierItem host serves the session, as Qt decides it when it makes its first
+// tray icon: then Qt's icons are StatusNotifierItems, which show their menu themselves.
+bool StatusNotifierHostRegistered() {
+    const QString Platform = QGuiApplication::platformName();
+    if (Platform != QLatin1String("xcb") && !Platform.startsWith(QLatin1String("wayland")))
+        return false;
+    QDBusConnection Bus = QDBusConnection::sessionBus();
+    if (!Bus.isConnected() || !Bus.interface()->isServiceRegistered(WatcherService))
+        return false;
+    QDBusMessage Get = QDBusMessage::createMethodCall(
+        WatcherService, QStringLiteral("/StatusNotifierWatcher"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    Get << WatcherService << QStringLiteral("IsStatusNotifierHostRegistered");
+    const QDBusMessage Reply = QDBusConnection::sessionBus().call(Get, QDBus::Block, 2000);
+    return Reply.type() == QDBusMessage::ReplyMessage && !Reply.arguments().isEmpty() &&
+           qvariant_cast<QDBusVariant>(Reply.arguments().constFirst()).variant().toBool();
+}
+
+// Follows whether a StatusNotifierItem host serves the session from the watcher's signals, so that
+// asking costs no call to the panel. It starts where the first icon found a host.
+class TStatusNotifierHostWatch : public QObject {
+    Q_OBJECT
+public:
+    explicit TStatusNotifierHostWatch(QObject *Parent);
+    bool HostRegistered() const { return FRegistered; }
+
+private slots:
+    void Ask();
+
+private:
+    bool FRegistered = true;
+};
+
+TStatusNotifierHostWatch::TStatusNotifierHostWatch(QObject *Parent) : QObject(Parent) {
+    QDBusConnection Bus = QDBusConnection::sessionBus();
+    auto *Watcher = new QDBusServiceWatcher(WatcherService, Bus,
+                                            QDBusServiceWatcher::WatchForRegistration |
+                                                QDBusServiceWatcher::WatchForUnregistration,
+                                            this);
+    connect(Watcher, &QDBusServiceWatcher::serviceUnregistered, this,
+            [this] { FRegistered = false; });
+    connect(Watcher, &QDBusServiceWatcher::serviceRegistered, this, &TStatusNotifierHostWatch::Ask);
+    for (const char *Signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"})
+        Bus.connect(WatcherService, QStringLiteral("/StatusNotifierWatcher"), WatcherService,
+                    QLatin1String(Signal), this, SLOT(Ask()));
+}
+
+void TStatusNotifierHostWatch::Ask() {
+    QDBusMessage Get = QDBusMessage::createMethodCall(
+        WatcherService, QStringLiteral("/StatusNotifierWatcher"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    Get << WatcherService << QStringLiteral("IsStatusNotifierHostRegistered");
+    auto *Pending = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(Get), this);
+    connect(Pending, &QDBusPendingCallWatcher::finished, this,
+            [this](QDBusPendingCallWatcher *Call) {
+                const QDBusPendingReply<QDBusVariant> Reply = *Call;
+                FRegistered = Reply.isValid() && Reply.value().variant().toBool();
+                Call->deleteLater();
+            });
+}
+
+// The picture in every size of NotificationAreaSizes: a size the picture has is taken as it is,
+// the others are scaled from the nearest larger one, or from the largest; a whole multiple of a
+// small picture keeps its pixels sharp.
+QIcon NotificationAreaIcon(const QIcon *Source) {
+    QIcon Result;
+    QList<QSize> Sizes = Source ? Source->availableSizes() : QList<QSize>();
+    std::sort(Sizes.begin(), Sizes.end(),
+              [](const QSize &A, const QSize &B) { return A.width() < B.width(); });
+    for (int S : NotificationAreaSizes) {
+        QPixmap P;
+        if (!Source || Source->isNull()) {
+            P = QPixmap(S, S);
+            P.fill(Qt::transparent); // an icon without a picture still takes its place
+        } else {
+            QSize From = Sizes.isEmpty() ? QSize(S, S) : Sizes.constLast();
+            for (const QSize &Z : Sizes)
+                if (Z.width() >= S && Z.height() >= S) {
+                    From = Z;
+                    break;
+                }
+            P = Source->pixmap(From, 1.0);
+            if (P.size() != QSize(S, S)) {
+                const bool Whole = P.width() < S && S % P.width() == 0 && S % P.height() == 0;
+                P = P.scaled(S, S, Qt::KeepAspectRatio,
+                             Whole ? Qt::FastTransformation : Qt::SmoothTransformation);
+            }
+        }
+        P.setDevicePixelRatio(1.0);
+        Result.addPixmap(P);
+    }
+    return Result;
+}
+
+// A copy of the component's menu for the notification area to show itself: choosing an entry
+// there runs the item's OnClick as choosing it in the popup does.
+QMenu *ExportedMenu(TPopupMenu &Menu) {
+    auto *Result = new QMenu;
+    for (int I = 0; I < Menu.Count(); ++I) {
+        TMenuItem *Item = Menu.Items(I);
+        if (Item->IsSeparator()) {
+            Result->addSeparator();
+            continue;
+        }
+        QAction *Action = Result->addAction(Item->Caption());
+        QObject::connect(Action, &QAction::triggered, Item, [Item] { Item->Click(); });
+    }
+    return Result;
+}
 
 class TQtShell : public TShellNotify {
 public:
@@ -35,6 +162,7 @@ private:
     bool Modify(const TNotifyIconData &Data);
     bool Delete(const TNotifyIconData &Data);
     static void Apply(QSystemTrayIcon &Icon, const TNotifyIconData &Data);
+    void ExportMenu(QSystemTrayIcon &Icon, TPopupMenu *Menu);
     static void Post(const TEntry &Entry, std::initializer_list<uint32_t> MouseMessages);
     void Activated(const TKey &Key, QSystemTrayIcon::ActivationReason Reason);
     void WatchTray();
@@ -44,6 +172,10 @@ private:
     QPointer<QObject> FHost;
     QPointer<QTimer> FWatch;
     std::map<TKey, TEntry> FEntries;
+    // Whether the icons are StatusNotifierItems; decided with the first icon, as Qt does.
+    std::optional<bool> FStatusNotifier;
+    // Where they are: whether a host still serves them.
+    QPointer<TStatusNotifierHostWatch> FHostWatch;
 };
 
 bool TQtShell::NotifyIcon(uint32_t Message, const TNotifyIconData &Data) {
@@ -62,8 +194,12 @@ bool TQtShell::NotifyIcon(uint32_t Message, const TNotifyIconData &Data) {
 }
 
 bool TQtShell::AreaAvailable() const {
-    return qobject_cast<QApplication *>(QCoreApplication::instance()) &&
-           QSystemTrayIcon::isSystemTrayAvailable();
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return false;
+    // Qt would ask the panel over a connection of its own each time.
+    if (FHostWatch)
+        return FHostWatch->HostRegistered();
+    return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 QSystemTrayIcon *TQtShell::TrayIcon(uintptr_t Wnd, uint32_t ID) const {
@@ -90,6 +226,7 @@ bool TQtShell::Add(const TNotifyIconData &Data) {
     auto *Icon = new QSystemTrayIcon(FHost);
     FEntries[Key] = TEntry{Icon, Window, Data.uCallbackMessage, Data.uID};
     Apply(*Icon, Data);
+    ExportMenu(*Icon, Data.hMenu);
     QObject::connect(
         Icon, &QSystemTrayIcon::activated, FHost,
         [this, Key](QSystemTrayIcon::ActivationReason Reason) { Activated(Key, Reason); });
@@ -126,18 +263,26 @@ bool TQtShell::Delete(const TNotifyIconData &Data) {
 }
 
 void TQtShell::Apply(QSystemTrayIcon &Icon, const TNotifyIconData &Data) {
-    if (Data.uFlags & NIF_ICON) {
-        if (Data.hIcon && !Data.hIcon->isNull()) {
-            Icon.setIcon(*Data.hIcon);
-        } else {
-            // An icon without a picture still takes its place, as an empty one.
-            QPixmap Empty(16, 16);
-            Empty.fill(Qt::transparent);
-            Icon.setIcon(QIcon(Empty));
-        }
-    }
+    if (Data.uFlags & NIF_ICON)
+        Icon.setIcon(NotificationAreaIcon(Data.hIcon));
     if (Data.uFlags & NIF_TIP)
         Icon.setToolTip(TipText(Data));
+}
+
+// A StatusNotifierItem host shows the menu itself, at the icon, on the press that opens a menu
+// there; a tray that embeds the icon leaves the menu to the component.
+void TQtShell::ExportMenu(QSystemTrayIcon &Icon, TPopupMenu *Menu) {
+    if (!FStatusNotifier) {
+        FStatusNotifier = StatusNotifierHostRegistered();
+        if (*FStatusNotifier)
+            FHostWatch = new TStatusNotifierHostWatch(FHost);
+    }
+    if (!Menu || !*FStatusNotifier)
+        return;
+    QPointer<QMenu> Exported = ExportedMenu(*Menu);
+    Icon.setContextMenu(Exported);
+    // The icon uses the menu until it is destroyed, and nothing else uses it.
+    QObject::connect(&Icon, &QObject::destroyed, [Exported] { delete Exported.data(); });
 }
 
 void TQtShell::Post(const TEntry &Entry, std::initializer_list<uint32_t> MouseMessages) {
@@ -202,3 +347,5 @@ TShellNotify &QtShell() {
 QSystemTrayIcon *QtShellTrayIcon(uintptr_t Wnd, uint32_t ID) {
     return TheQtShell().TrayIcon(Wnd, ID);
 }
+
+#include "QtShell.moc"

@@ -5,6 +5,8 @@
 #include <QIcon>
 #include <cstdint>
 
+class TPopupMenu;
+
 inline constexpr uint32_t NIM_ADD = 0;
 inline constexpr uint32_t NIM_MODIFY = 1;
 inline constexpr uint32_t NIM_DELETE = 2;
@@ -25,6 +27,9 @@ struct TNotifyIconData {
     uint32_t uCallbackMessage = 0;      // message posted to hWnd, with the mouse message as LParam
     const QIcon *hIcon = nullptr;       // the icon; read during the call only, null for no picture
     char szTip[NotifyIconTipSize] = {}; // Latin-1, zero-terminated
+    // The icon's menu, for a notification area that shows an icon's menu itself (a
+    // StatusNotifierItem host): read when the icon is added; null for none.
+    TPopupMenu *hMenu = nullptr;
 };
 
 // The tip of a record as text.

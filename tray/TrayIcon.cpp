@@ -73,6 +73,8 @@ bool TTrayIcon::PrepareIconData() {
     if (FLoading)
         return false;
     FIconData.hIcon = FIcon.isNull() ? nullptr : &FIcon;
+    // The menu a press would pop up, for a notification area that shows it itself.
+    FIconData.hMenu = FPopupMenu && FPopupMenu->AutoPopup ? FPopupMenu.data() : nullptr;
     std::memset(FIconData.szTip, 0, sizeof FIconData.szTip);
     if (!FHint.isEmpty() && FShowHint) {
         const QByteArray Tip = FHint.toLatin1();

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QRect>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QSystemTrayIcon>
@@ -112,5 +114,18 @@ inline bool TrayAvailableAtStart() {
     static const bool Available =
         QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 2000);
     return Available;
+}
+
+// Why the tests of a real notification area cannot run here, or "" when they can: an X display,
+// xdotool and a tray host are needed.
+inline QString MissingTrayHost() {
+    if (QGuiApplication::platformName() != "xcb")
+        return "no X display (DISPLAY is unset or the server cannot be reached)";
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+        return "xdotool is not installed";
+    if (!TrayAvailableAtStart())
+        return "no notification area on the display (start a tray host, e.g. with "
+               "tools/with-tray.sh)";
+    return {};
 }
 } // namespace x11tray

@@ -194,6 +194,7 @@ TEST(MessageTableMenuLifetime, DestroyedMenuIsNotUsed) {
 }
 
 struct ShiftCase {
+    const char *Name;
     std::vector<int> Keys;
     QString Shift;
 };
@@ -213,8 +214,10 @@ TEST_P(ShiftStateTest, KeysDownJoinTheButtonFlag) {
     EXPECT_EQ(Events[1], QString("move %1 1200,10").arg(GetParam().Shift));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, ShiftStateTest,
-                         testing::Values(ShiftCase{{}, ""}, ShiftCase{{VK_SHIFT}, "S"},
-                                         ShiftCase{{VK_CONTROL}, "C"}, ShiftCase{{VK_MENU}, "A"},
-                                         ShiftCase{{VK_SHIFT, VK_CONTROL, VK_MENU}, "SAC"},
-                                         ShiftCase{{VK_LBUTTON, VK_RBUTTON}, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ShiftStateTest,
+    testing::Values(ShiftCase{"NoKey", {}, ""}, ShiftCase{"Shift", {VK_SHIFT}, "S"},
+                    ShiftCase{"Control", {VK_CONTROL}, "C"}, ShiftCase{"Alt", {VK_MENU}, "A"},
+                    ShiftCase{"AllThree", {VK_SHIFT, VK_CONTROL, VK_MENU}, "SAC"},
+                    ShiftCase{"MouseButtonsOnly", {VK_LBUTTON, VK_RBUTTON}, ""}),
+    [](const testing::TestParamInfo<ShiftCase> &Info) { return std::string(Info.param.Name); });

@@ -6,9 +6,12 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QMenu>
+#include <QSet>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <algorithm>
 #include <memory>
+#include <ostream>
 
 TEST(CurrentShell, RecordingShellReplacesTheQtShellWhileItLives) {
     EXPECT_EQ(&CurrentShell(), &QtShell());
@@ -83,6 +86,70 @@ TEST_F(QtShellTest, AddWithoutNotificationAreaAnswersFalseAndKeepsTheIcon) {
     EXPECT_FALSE(Tray.ModifyIcon());
 }
 
+// Panels ask for 16, 22, 24, 32 and 48 pixels: the icon has each size, a size the picture has
+// as it is, whole multiples of a small picture with sharp pixels, the others scaled smoothly.
+TEST_F(QtShellTest, TheIconHasTheSizesPanelsAskFor) {
+    QImage Checker(16, 16, QImage::Format_ARGB32);
+    for (int Y = 0; Y < 16; ++Y)
+        for (int X = 0; X < 16; ++X)
+            Checker.setPixel(X, Y, (X + Y) % 2 ? qRgb(255, 255, 0) : qRgb(0, 0, 128));
+    QImage Own24(24, 24, QImage::Format_ARGB32);
+    Own24.fill(Qt::red);
+    QIcon Picture(QPixmap::fromImage(Checker));
+    Picture.addPixmap(QPixmap::fromImage(Own24));
+
+    TTrayIcon Tray;
+    Tray.SetIcon(Picture);
+    Tray.SetIconVisible(true);
+    QSystemTrayIcon *Icon = QtShellTrayIcon(Tray.IconData().hWnd, 1);
+    ASSERT_NE(Icon, nullptr);
+    QList<int> Sizes;
+    for (const QSize &S : Icon->icon().availableSizes())
+        Sizes << S.width();
+    std::sort(Sizes.begin(), Sizes.end());
+    EXPECT_EQ(Sizes, QList<int>({16, 22, 24, 32, 48}));
+
+    auto Image = [&](int S) { return Icon->icon().pixmap(QSize(S, S), 1.0).toImage(); };
+    EXPECT_EQ(Image(16).convertToFormat(QImage::Format_ARGB32), Checker);
+    EXPECT_EQ(Image(24).convertToFormat(QImage::Format_ARGB32), Own24);
+    // 32 px from the 24 px picture (the nearest larger one is none: the largest serves).
+    EXPECT_EQ(Image(32).pixel(16, 16), qRgb(255, 0, 0));
+    // 22 px from the 24 px picture too, the nearest larger one.
+    EXPECT_EQ(Image(22).pixel(11, 11), qRgb(255, 0, 0));
+
+    // A picture of 16 px only: 32 and 48 keep its squares sharp, 22 and 24 are smoothed.
+    Tray.SetIcon(QIcon(QPixmap::fromImage(Checker)));
+    Tray.SetIconVisible(false);
+    Tray.SetIconVisible(true);
+    Icon = QtShellTrayIcon(Tray.IconData().hWnd, 1);
+    ASSERT_NE(Icon, nullptr);
+    for (int S : {32, 48}) {
+        const QImage Big = Image(S);
+        const int F = S / 16;
+        bool Sharp = true;
+        for (int Y = 0; Y < S; ++Y)
+            for (int X = 0; X < S; ++X)
+                Sharp = Sharp && Big.pixel(X, Y) == Checker.pixel(X / F, Y / F);
+        EXPECT_TRUE(Sharp) << S << " px";
+    }
+    const QImage Smooth = Image(24);
+    EXPECT_EQ(Smooth.size(), QSize(24, 24));
+    QSet<QRgb> Colours;
+    for (int Y = 0; Y < 24; ++Y)
+        for (int X = 0; X < 24; ++X)
+            Colours.insert(Smooth.pixel(X, Y));
+    EXPECT_GT(Colours.size(), 2) << "24 px is blended, not blocks of two colours";
+
+    // And an icon without a picture still takes its place.
+    Tray.SetIcon(QIcon());
+    Tray.SetIconVisible(false);
+    Tray.SetIconVisible(true);
+    Icon = QtShellTrayIcon(Tray.IconData().hWnd, 1);
+    ASSERT_NE(Icon, nullptr);
+    EXPECT_EQ(Icon->icon().availableSizes().size(), 5);
+    EXPECT_EQ(qAlpha(Image(16).pixel(8, 8)), 0);
+}
+
 TEST_F(QtShellTest, UnknownWindowIsRefused) {
     TNotifyIconData Data;
     Data.cbSize = NotifyIconDataSize;
@@ -96,9 +163,14 @@ TEST_F(QtShellTest, UnknownWindowIsRefused) {
 }
 
 struct ActivationCase {
+    const char *Name;
     QSystemTrayIcon::ActivationReason Reason;
     QStringList Events;
 };
+
+void PrintTo(const ActivationCase &C, std::ostream *Out) {
+    *Out << C.Name;
+}
 
 class QtShellActivationTest : public QtShellTest,
                               public testing::WithParamInterface<ActivationCase> {};
@@ -127,11 +199,15 @@ TEST_P(QtShellActivationTest, ActivationArrivesAsPressAndRelease) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reasons, QtShellActivationTest,
-    testing::Values(ActivationCase{QSystemTrayIcon::Trigger, {"down 0", "click", "up 0"}},
-                    ActivationCase{QSystemTrayIcon::Context, {"down 1", "up 1"}},
-                    ActivationCase{QSystemTrayIcon::DoubleClick, {"dblclick", "up 0"}},
-                    ActivationCase{QSystemTrayIcon::MiddleClick, {"down 2", "up 2"}},
-                    ActivationCase{QSystemTrayIcon::Unknown, {}}));
+    testing::Values(
+        ActivationCase{"Trigger", QSystemTrayIcon::Trigger, {"down 0", "click", "up 0"}},
+        ActivationCase{"Context", QSystemTrayIcon::Context, {"down 1", "up 1"}},
+        ActivationCase{"DoubleClick", QSystemTrayIcon::DoubleClick, {"dblclick", "up 0"}},
+        ActivationCase{"MiddleClick", QSystemTrayIcon::MiddleClick, {"down 2", "up 2"}},
+        ActivationCase{"Unknown", QSystemTrayIcon::Unknown, {}}),
+    [](const testing::TestParamInfo<ActivationCase> &Info) {
+        return std::string(Info.param.Name);
+    });
 
 TEST_F(QtShellTest, ActivationAfterTheComponentIsGoneIsDropped) {
     auto Tray = std::make_unique<TTrayIcon>();

@@ -195,6 +195,34 @@ TEST_F(TrayIconTest, NewPictureShowsAfterIconVisibleOffAndOn) {
     EXPECT_EQ(Tip(Shell.Calls[2].Data), "Lunaro 2.0");
 }
 
+// A notification area that shows the icon's menu itself gets the menu that a press would pop up:
+// none without a menu, and none when the menu's own automatic popup is off.
+TEST_F(TrayIconTest, RecordCarriesTheMenuAPressWouldOpen) {
+    TPopupMenu Menu;
+    Menu.Add("Open1", "Open");
+    struct TCase {
+        const char *What;
+        TPopupMenu *Attached;
+        bool AutoPopup;
+        TPopupMenu *Sent;
+    };
+    const TCase Cases[] = {
+        {"a menu", &Menu, true, &Menu},
+        {"a menu that does not pop up by itself", &Menu, false, nullptr},
+        {"no menu", nullptr, true, nullptr},
+    };
+    for (const TCase &C : Cases) {
+        Shell.Calls.clear();
+        Menu.AutoPopup = C.AutoPopup;
+        TTrayIcon Tray(nullptr, true);
+        Tray.SetPopupMenu(C.Attached);
+        Tray.Loaded();
+        ASSERT_EQ(Shell.Calls.size(), 1u) << C.What;
+        EXPECT_EQ(Shell.Calls[0].Message, NIM_ADD) << C.What;
+        EXPECT_EQ(Shell.Calls[0].Data.hMenu, C.Sent) << C.What;
+    }
+}
+
 // Shell failures are answered, not reported; the flag follows the request.
 TEST_F(TrayIconTest, FlagFollowsTheRequestWhenTheShellFails) {
     auto Tray = LoadedTray("x", true, false);

@@ -40,13 +40,8 @@ QString ButtonName(TMouseButton B) {
 class X11TrayTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (QGuiApplication::platformName() != "xcb")
-            GTEST_SKIP() << "no X display (DISPLAY is unset or the server cannot be reached)";
-        if (QStandardPaths::findExecutable("xdotool").isEmpty())
-            GTEST_SKIP() << "xdotool is not installed";
-        if (!TrayAvailableAtStart())
-            GTEST_SKIP() << "no notification area on the display (start a tray host, e.g. with "
-                            "tools/with-tray.sh)";
+        if (const QString Missing = MissingTrayHost(); !Missing.isEmpty())
+            GTEST_SKIP() << Missing.toStdString();
         Tray = MakeTray("Lunaro 2.0");
         ASSERT_TRUE(WaitEmbedded(*Tray)) << "the icon was not embedded in the notification area";
     }

@@ -17,9 +17,7 @@ import sys
 
 import ephem
 
-# TDateTime counts days from 1899-12-30 00:00; ephem.Date counts from 1899-12-31 12:00.
-TDT_TO_EPHEM = -1.5
-MINUTE = 1.0 / 1440.0
+from ephemsky import MINUTE, TDT_TO_EPHEM, Horizon, observer
 
 
 def run(driver, *args):
@@ -27,51 +25,12 @@ def run(driver, *args):
     return list(csv.DictReader(io.StringIO(out.stdout)))
 
 
-def observer(lon_west, lat):
-    obs = ephem.Observer()
-    obs.lon = math.radians(-lon_west)
-    obs.lat = math.radians(lat)
-    obs.elevation = 0
-    # The standard altitudes of Meeus: 34' of refraction below the horizon for the upper limb,
-    # and no atmosphere model of ephem's own on top of it.
-    obs.pressure = 0
-    obs.horizon = '-0:34'
-    return obs
-
-
 STEP = 10.0 * MINUTE
 
 
-class Horizon:
-    """The altitude of a body's upper limb above the standard horizon, sampled every ten minutes
-    from the day before to the day after, with its crossings refined to a second. PyEphem's own
-    rise and set search can loop forever near the poles, so only its positions are used here."""
-
-    def __init__(self, obs, body_type, day):
-        self.obs, self.body = obs, body_type()
-        self.start = day - 1.0
-        n = int(round(3.0 / STEP))
-        self.samples = [self.height(self.start + i * STEP) for i in range(n + 1)]
-
-    def height(self, t):
-        self.obs.date = ephem.Date(t + TDT_TO_EPHEM)
-        self.body.compute(self.obs)
-        return float(self.body.alt) + float(self.body.radius) + math.radians(34.0 / 60.0)
-
-    def crossings(self, rising):
-        found = []
-        for i in range(len(self.samples) - 1):
-            a, b = self.samples[i], self.samples[i + 1]
-            if (a < 0 <= b) if rising else (a >= 0 > b):
-                lo, hi = self.start + i * STEP, self.start + (i + 1) * STEP
-                while hi - lo > 1.0 / 86400.0:
-                    mid = (lo + hi) / 2
-                    if (self.height(mid) >= 0) == rising:
-                        hi = mid
-                    else:
-                        lo = mid
-                found.append((lo + hi) / 2)
-        return found
+def day_horizon(obs, body_type, day):
+    """The horizon crossings from the day before the UT day that begins at day to the day after."""
+    return Horizon(obs, body_type, day - 1.0, day + 2.0, STEP)
 
 
 def nearest_event(obs, horizon, kind, t):
@@ -116,7 +75,7 @@ def compare_events(rows):
         lon = float(row['longitude'])
         lat = float(row['latitude'])
         obs = observer(lon, lat)
-        horizons = {'Sun': Horizon(obs, ephem.Sun, day), 'Moon': Horizon(obs, ephem.Moon, day)}
+        horizons = {'Sun': day_horizon(obs, ephem.Sun, day), 'Moon': day_horizon(obs, ephem.Moon, day)}
         for body_name, _, kind, key in columns:
             horizon = horizons[body_name]
             t = float(row[key])
@@ -251,7 +210,7 @@ def compare_local_days(rows):
         day = float(row['day'])
         zone = float(row['zone']) / 24.0
         obs = observer(float(row['longitude']), float(row['latitude']))
-        horizons = {'Sun': Horizon(obs, ephem.Sun, day), 'Moon': Horizon(obs, ephem.Moon, day)}
+        horizons = {'Sun': day_horizon(obs, ephem.Sun, day), 'Moon': day_horizon(obs, ephem.Moon, day)}
         start, end = day - zone, day + 1 - zone  # the local day in UT
         for body, kind, key in LOCAL_COLUMNS:
             horizon = horizons[body]

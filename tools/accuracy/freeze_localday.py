@@ -4,7 +4,7 @@ python3-ephem) as CSV, for the frozen comparison of the astronomy tests. Run by 
 
     /usr/bin/python3 tools/accuracy/freeze_localday.py > tests/astro/data/pyephem_local_days.csv
 
-PyEphem is set as tools/accuracy/compare.py sets it, to the standard altitudes of the program's
+PyEphem is set as for tools/accuracy/compare.py (ephemsky.py), to the standard altitudes of the program's
 method: the upper limb 34' below the horizon and no atmosphere of its own (pressure 0). The
 crossings are found from the altitude every five minutes and refined to a second.
 
@@ -38,53 +38,13 @@ import zoneinfo
 
 import ephem
 
-# TDateTime counts days from 1899-12-30 00:00; ephem.Date counts from 1899-12-31 12:00.
-TDT_TO_EPHEM = -1.5
-MINUTE = 1.0 / 1440.0
+from ephemsky import MINUTE, Horizon, observer
+
 STEP = 5.0 * MINUTE
 TDT_EPOCH = datetime.datetime(1899, 12, 30, tzinfo=datetime.timezone.utc)
 ZONES = [z / 2 for z in range(-24, 25)]  # -12 .. +12 in half hours
 CHANGE_ZONES = [('Europe/Berlin', -13.40, 52.52), ('Europe/Stockholm', -18.07, 59.33),
                 ('America/New_York', 74.01, 40.71), ('Australia/Sydney', -151.21, -33.87)]
-
-
-def observer(lon_west, lat):
-    obs = ephem.Observer()
-    obs.lon = math.radians(-lon_west)
-    obs.lat = math.radians(lat)
-    obs.elevation = 0
-    obs.pressure = 0
-    return obs
-
-
-class Horizon:
-    """The altitude of a body's upper limb above the standard horizon (34' below the true one)
-    from start to end (TDateTime, UT), with its crossings refined to a second."""
-
-    def __init__(self, obs, body_type, start, end):
-        self.obs, self.body, self.start = obs, body_type(), start
-        n = int(math.ceil((end - start) / STEP))
-        self.samples = [self.height(start + i * STEP) for i in range(n + 1)]
-
-    def height(self, t):
-        self.obs.date = ephem.Date(t + TDT_TO_EPHEM)
-        self.body.compute(self.obs)
-        return float(self.body.alt) + float(self.body.radius) + math.radians(34.0 / 60.0)
-
-    def crossings(self, rising):
-        found = []
-        for i in range(len(self.samples) - 1):
-            a, b = self.samples[i], self.samples[i + 1]
-            if (a < 0 <= b) if rising else (a >= 0 > b):
-                lo, hi = self.start + i * STEP, self.start + (i + 1) * STEP
-                while hi - lo > 1.0 / 86400.0:
-                    mid = (lo + hi) / 2
-                    if (self.height(mid) >= 0) == rising:
-                        hi = mid
-                    else:
-                        lo = mid
-                found.append((lo + hi) / 2)
-        return found
 
 
 class Zone:
@@ -111,7 +71,7 @@ def local_events(lon_west, lat, day, zone, bodies):
     obs = observer(lon_west, lat)
     result = {}
     for name, body in bodies:
-        horizon = Horizon(obs, body, start - 0.05, end + 0.05)
+        horizon = Horizon(obs, body, start - 0.05, end + 0.05, STEP)
         for event in ('rise', 'set'):
             times = horizon.crossings(event == 'rise')
             inside = [t + zone.at(t) / 24 for t in times if start <= t < end]

@@ -14,13 +14,8 @@ class TrayHostTest : public PlaceFixture {
 protected:
     bool UseRecordingShell() const override { return false; }
     void SetUp() override {
-        if (QGuiApplication::platformName() != "xcb")
-            GTEST_SKIP() << "no X display (DISPLAY is unset or the server cannot be reached)";
-        if (QStandardPaths::findExecutable("xdotool").isEmpty())
-            GTEST_SKIP() << "xdotool is not installed";
-        if (!TrayAvailableAtStart())
-            GTEST_SKIP() << "no notification area on the display (start a tray host, e.g. with "
-                            "tools/with-tray.sh)";
+        if (const QString Missing = MissingTrayHost(); !Missing.isEmpty())
+            GTEST_SKIP() << Missing.toStdString();
         PlaceFixture::SetUp();
     }
     QSystemTrayIcon *Icon() const {

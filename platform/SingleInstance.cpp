@@ -1,0 +1,201 @@
+#include "platform/SingleInstance.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSocketNotifier>
+#include <QThread>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+constexpr char Request[] = "show\n";
+constexpr char Reply[] = "shown\n";
+// How long a later start waits between attempts to reach a copy that is still starting.
+constexpr int RetryInterval = 20;
+
+// A directory of the user's own that nobody else may enter.
+bool IsPrivateDirectory(const QByteArray &Path) {
+    struct stat St {};
+    return lstat(Path.constData(), &St) == 0 && S_ISDIR(St.st_mode) && St.st_uid == getuid() &&
+           (St.st_mode & 077) == 0;
+}
+
+// Whether the process at the other end of a connected socket runs as this user.
+bool PeerIsUser(int Socket) {
+    struct ucred Peer {};
+    socklen_t Size = sizeof Peer;
+    return getsockopt(Socket, SOL_SOCKET, SO_PEERCRED, &Peer, &Size) == 0 && Size == sizeof Peer &&
+           Peer.uid == getuid();
+}
+
+bool SocketAddress(const QString &Path, sockaddr_un &Address) {
+    const QByteArray Native = QFile::encodeName(Path);
+    if (Native.isEmpty() || static_cast<size_t>(Native.size()) >= sizeof Address.sun_path)
+        return false;
+    std::memset(&Address, 0, sizeof Address);
+    Address.sun_family = AF_UNIX;
+    std::memcpy(Address.sun_path, Native.constData(), static_cast<size_t>(Native.size()));
+    return true;
+}
+
+// Connects to the socket, or answers -1.
+int Connect(const sockaddr_un &Address) {
+    const int Socket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (Socket < 0)
+        return -1;
+    if (connect(Socket, reinterpret_cast<const sockaddr *>(&Address), sizeof Address) != 0) {
+        close(Socket);
+        return -1;
+    }
+    return Socket;
+}
+
+enum TReply { rShown, rGone, rTimeout };
+
+// Waits up to Milliseconds for the reply on Socket: the copy showed itself, or it went away
+// without answering (it was ending), or it did not answer in time.
+TReply ReadReply(int Socket, int Milliseconds) {
+    QElapsedTimer Clock;
+    Clock.start();
+    QByteArray Got;
+    while (!Got.contains('\n')) {
+        const int Left = Milliseconds - static_cast<int>(Clock.elapsed());
+        pollfd P{Socket, POLLIN, 0};
+        if (Left <= 0 || poll(&P, 1, Left) <= 0)
+            return rTimeout;
+        char Buffer[16];
+        const ssize_t N = read(Socket, Buffer, sizeof Buffer);
+        if (N <= 0)
+            return rGone;
+        Got.append(Buffer, static_cast<qsizetype>(N));
+    }
+    return Got == Reply ? rShown : rGone;
+}
+} // namespace
+
+TSingleInstance::TSingleInstance(const QString &Directory, const QString &Name) {
+    if (!Directory.isEmpty()) {
+        FLockPath = Directory + QLatin1Char('/') + Name + QStringLiteral(".lock");
+        FSocketPath = Directory + QLatin1Char('/') + Name + QStringLiteral(".socket");
+    }
+}
+
+TSingleInstance::~TSingleInstance() {
+    delete FNotifier;
+    if (FListen >= 0) {
+        close(FListen);
+        unlink(QFile::encodeName(FSocketPath).constData());
+    }
+    // The lock file stays: removing it could let two later starts lock two different files.
+    if (FLock >= 0)
+        close(FLock);
+}
+
+TSingleInstance::TClaim TSingleInstance::Claim() {
+    sockaddr_un Address{};
+    if (FLockPath.isEmpty() || !SocketAddress(FSocketPath, Address))
+        return ciUnavailable;
+    QElapsedTimer Clock;
+    Clock.start();
+    for (;;) {
+        FLock = open(QFile::encodeName(FLockPath).constData(),
+                     O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (FLock < 0)
+            return ciUnavailable;
+        if (flock(FLock, LOCK_EX | LOCK_NB) == 0) {
+            // A socket a killed copy left is in the way; only the lock's holder removes it.
+            unlink(Address.sun_path);
+            FListen = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            if (FListen >= 0 &&
+                (bind(FListen, reinterpret_cast<const sockaddr *>(&Address), sizeof Address) != 0 ||
+                 listen(FListen, 8) != 0)) {
+                close(FListen);
+                FListen = -1;
+            }
+            return ciFirst;
+        }
+        const bool Held = errno == EWOULDBLOCK;
+        close(FLock);
+        FLock = -1;
+        if (!Held)
+            return ciUnavailable;
+
+        // The holder listens right after it takes the lock; until then the socket may be missing
+        // or be one a killed copy left. A holder that ends meanwhile leaves the lock to this start.
+        const int Socket = Connect(Address);
+        if (Socket >= 0) {
+            TReply Got = rGone;
+            if (PeerIsUser(Socket) && send(Socket, Request, sizeof Request - 1, MSG_NOSIGNAL) ==
+                                          static_cast<ssize_t>(sizeof Request - 1))
+                Got = ReadReply(Socket, AnswerTimeout - static_cast<int>(Clock.elapsed()));
+            close(Socket);
+            if (Got == rShown)
+                return ciAnswered;
+            if (Got == rTimeout)
+                return ciNoAnswer;
+        }
+        if (Clock.elapsed() + RetryInterval >= AnswerTimeout)
+            return ciNoAnswer;
+        QThread::msleep(RetryInterval);
+    }
+}
+
+void TSingleInstance::Serve(std::function<void(QObject *Sender)> OnActivate) {
+    FOnActivate = std::move(OnActivate);
+    if (FListen < 0 || FNotifier)
+        return;
+    FNotifier = new QSocketNotifier(FListen, QSocketNotifier::Read);
+    connect(FNotifier, &QSocketNotifier::activated, this, [this] { Accept(); });
+}
+
+void TSingleInstance::Accept() {
+    for (;;) {
+        const int Connection = accept4(FListen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (Connection < 0)
+            return;
+        if (!PeerIsUser(Connection)) {
+            close(Connection);
+            continue;
+        }
+        // The request follows the connection; it is read when it is there, so that a caller that
+        // sends nothing holds up nothing.
+        auto *Notifier = new QSocketNotifier(Connection, QSocketNotifier::Read, this);
+        connect(Notifier, &QSocketNotifier::activated, this, [this, Notifier, Connection] {
+            Notifier->setEnabled(false);
+            Notifier->deleteLater();
+            Answer(Connection);
+        });
+    }
+}
+
+void TSingleInstance::Answer(int Connection) {
+    char Buffer[sizeof Request] = {};
+    const ssize_t N = read(Connection, Buffer, sizeof Request - 1);
+    if (N == static_cast<ssize_t>(sizeof Request - 1) &&
+        std::memcmp(Buffer, Request, sizeof Request - 1) == 0) {
+        if (FOnActivate)
+            FOnActivate(this);
+        send(Connection, Reply, sizeof Reply - 1, MSG_NOSIGNAL);
+    }
+    close(Connection);
+}
+
+QString TSingleInstance::UserRuntimeDirectory() {
+    const QByteArray Runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!Runtime.isEmpty() && IsPrivateDirectory(Runtime))
+        return QFile::decodeName(Runtime);
+    const QByteArray Fallback =
+        QFile::encodeName(QDir::tempPath()) + "/lunaro-" + QByteArray::number(getuid());
+    mkdir(Fallback.constData(), 0700); // one that is there already must pass the same test
+    if (IsPrivateDirectory(Fallback))
+        return QFile::decodeName(Fallback);
+    return {};
+}

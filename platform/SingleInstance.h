@@ -1,0 +1,54 @@
+// One running copy of the program per user. The first start holds a lock in the user's runtime
+// directory for as long as it runs and listens on a socket beside it; a later start asks that
+// copy over the socket to bring its window back, and ends. The kernel drops the lock however a
+// copy ends, so a killed copy leaves nothing that stops the next start.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QSocketNotifier;
+
+class TSingleInstance : public QObject {
+public:
+    enum TClaim {
+        ciFirst,      // this is the one copy: it holds the lock and listens
+        ciAnswered,   // another copy runs and has brought its window back
+        ciNoAnswer,   // another copy holds the lock but did not answer in time
+        ciUnavailable // no safe place for the lock: the program runs without one
+    };
+
+    // Name is the file name of the lock and the socket (with ".lock" and ".socket") in Directory.
+    TSingleInstance(const QString &Directory, const QString &Name);
+    ~TSingleInstance() override;
+    TSingleInstance(const TSingleInstance &) = delete;
+    TSingleInstance &operator=(const TSingleInstance &) = delete;
+
+    // Takes the lock and listens, or asks the copy that holds it to show itself. Needs no
+    // application object, so that a later start ends before it builds anything.
+    TClaim Claim();
+
+    // From now on, in the copy that holds the lock, runs OnActivate (with this object as sender)
+    // from the event loop whenever a later start asks. Needs the application object.
+    void Serve(std::function<void(QObject *Sender)> OnActivate);
+
+    // How long a later start waits for the running copy's answer, in milliseconds.
+    int AnswerTimeout = 5000;
+
+    // The user's runtime directory: XDG_RUNTIME_DIR when it is a directory of the user's own that
+    // nobody else may enter, else such a directory made in the temporary directory; empty when
+    // neither can be had.
+    static QString UserRuntimeDirectory();
+
+private:
+    void Accept();
+    void Answer(int Connection);
+
+    QString FLockPath;
+    QString FSocketPath;
+    int FLock = -1;
+    int FListen = -1;
+    QSocketNotifier *FNotifier = nullptr;
+    std::function<void(QObject *Sender)> FOnActivate;
+};

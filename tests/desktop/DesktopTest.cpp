@@ -1,0 +1,385 @@
+// The program on the desktops people use, end to end: the real executable runs on X11 (the X
+// server of the test command) and on Wayland (a headless weston the test starts), with a session
+// bus of the test's own on which the test is the notification area (a StatusNotifierItem watcher
+// and host) and a screen reader (AT-SPI), through which it presses the window's buttons.
+#include "AtSpi.h"
+#include "Services.h"
+#include "StatusNotifierHost.h"
+
+#include <QSet>
+#include <QStandardPaths>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+
+namespace {
+const QString Title = QStringLiteral("Lunaro 2.0");
+
+// A window of the program as the desktop sees it.
+struct TWindow {
+    QString Id;   // the X window, or empty on Wayland
+    QString Type; // "normal", "popup" (a menu)
+    QRect Box;
+};
+
+QString Describe(const QList<TWindow> &Windows) {
+    QStringList Parts;
+    for (const TWindow &W : Windows)
+        Parts << QStringLiteral("%1 %2 %3,%4 %5x%6")
+                     .arg(W.Type, W.Id)
+                     .arg(W.Box.x())
+                     .arg(W.Box.y())
+                     .arg(W.Box.width())
+                     .arg(W.Box.height());
+    return Parts.isEmpty() ? QStringLiteral("no window") : Parts.join(QStringLiteral("; "));
+}
+
+// The mapped windows of a process on the X display: its managed windows, and the ones that
+// bypass the window manager (menus).
+QList<TWindow> X11Windows(qint64 Pid) {
+    QList<TWindow> Result;
+    const std::optional<QString> Ids =
+        RunCommand("xdotool", {"search", "--all", "--onlyvisible", "--pid", QString::number(Pid)});
+    for (const QString &Id : Ids.value_or(QString()).split('\n', Qt::SkipEmptyParts)) {
+        const std::optional<QString> Info = RunCommand("xwininfo", {"-id", Id});
+        if (!Info)
+            continue; // gone meanwhile
+        TWindow W{Id, "normal", QRect()};
+        int X = 0, Y = 0, Width = 0, Height = 0;
+        for (QString Line : Info->split('\n')) {
+            Line = Line.trimmed();
+            const int Value = Line.section(':', 1).trimmed().toInt();
+            if (Line.startsWith("Absolute upper-left X:"))
+                X = Value;
+            else if (Line.startsWith("Absolute upper-left Y:"))
+                Y = Value;
+            else if (Line.startsWith("Width:"))
+                Width = Value;
+            else if (Line.startsWith("Height:"))
+                Height = Value;
+            else if (Line == QLatin1String("Override Redirect State: yes"))
+                W.Type = "popup";
+        }
+        W.Box = QRect(X, Y, Width, Height);
+        Result << W;
+    }
+    return Result;
+}
+
+class DesktopTest : public testing::TestWithParam<const char *> {
+protected:
+    void SetUp() override {
+        Platform = QString::fromLatin1(GetParam());
+        if (Platform == QLatin1String("xcb")) {
+            if (qEnvironmentVariableIsEmpty("DISPLAY"))
+                GTEST_SKIP() << "no X display (the test command runs the tests under Xvfb)";
+            for (const char *Tool : {"xdotool", "xprop"})
+                if (QStandardPaths::findExecutable(Tool).isEmpty())
+                    GTEST_SKIP() << Tool << " is not installed";
+            ASSERT_TRUE(RuntimeParent.isValid());
+            Runtime = RuntimeParent.path();
+        } else {
+            for (const char *Tool : {"weston", "weston-debug"})
+                if (QStandardPaths::findExecutable(Tool).isEmpty())
+                    GTEST_SKIP() << Tool << " is not installed";
+            Weston = std::make_unique<TWeston>();
+            ASSERT_TRUE(Weston->Running()) << Weston->Error().toStdString();
+            Runtime = Weston->RuntimeDir();
+        }
+        Bus = std::make_unique<TPrivateBus>("session");
+        ASSERT_TRUE(Bus->Running()) << Bus->Error().toStdString();
+        Watcher = std::make_unique<TStatusNotifierWatcher>(Bus->Connection());
+        ASSERT_TRUE(Watcher->Running());
+        A11y = std::make_unique<TAccessibilityBus>(Bus->Connection());
+        ASSERT_TRUE(A11y->Running()) << A11y->Error().toStdString();
+    }
+
+    void TearDown() override {
+        // The programs go before the desktop they run on.
+        for (auto &P : Programs)
+            if (P && testing::Test::HasFailure())
+                std::cerr << "program output:\n" << P->Output().toStdString() << "\n";
+        Programs.clear();
+        A11y.reset();
+        Watcher.reset();
+        Bus.reset();
+        Weston.reset();
+    }
+
+    bool Wayland() const { return Platform == QLatin1String("wayland"); }
+
+    TProgram &StartProgram() {
+        Programs.push_back(std::make_unique<TProgram>(Platform, Bus->Address(), Runtime));
+        TProgram &P = *Programs.back();
+        EXPECT_TRUE(P.Start()) << "the program does not start";
+        return P;
+    }
+
+    // The program's item once it has registered with the watcher and answers. At start the
+    // program adds its icon and at once replaces it by the day's phase; the first goes away.
+    std::optional<TStatusNotifierWatcher::TItem> WaitItem(const TProgram &P) {
+        std::optional<TStatusNotifierWatcher::TItem> Item;
+        (void)QTest::qWaitFor(
+            [&] {
+                Item = Watcher->ItemOf(P.Pid());
+                return Item && Watcher->ItemCount(P.Pid()) == 1 &&
+                       ReadItem(Bus->Connection(), *Item).has_value();
+            },
+            WaitMs);
+        return Watcher->ItemCount(P.Pid()) == 1 ? Item : std::nullopt;
+    }
+
+    // The program's windows on the screen now.
+    QList<TWindow> Windows(const TProgram &P) const {
+        if (!Wayland())
+            return X11Windows(P.Pid());
+        QList<TWindow> Result;
+        for (const TWeston::TView &V : Weston->ViewsOf(P.Pid()))
+            Result << TWindow{QString(),
+                              V.Role == QLatin1String("xdg_toplevel") && V.Title == Title ? "normal"
+                                                                                          : "popup",
+                              V.Box};
+        return Result;
+    }
+    std::optional<TWindow> MainWindow(const TProgram &P) const {
+        for (const TWindow &W : Windows(P))
+            if (W.Type == QLatin1String("normal"))
+                return W;
+        return std::nullopt;
+    }
+    // The main window once it is shown.
+    std::optional<TWindow> WaitMainWindow(const TProgram &P) const {
+        std::optional<TWindow> Window;
+        (void)QTest::qWaitFor([&] { return (Window = MainWindow(P)).has_value(); }, WaitMs);
+        return Window;
+    }
+    bool WaitMainWindowGone(const TProgram &P) const {
+        return QTest::qWaitFor([&] { return !MainWindow(P).has_value(); }, WaitMs);
+    }
+
+    // Presses a button of the main window as a screen reader's user does.
+    bool Press(const TProgram &P, const QString &Button) {
+        const std::optional<TAccessibilityBus::TControl> Control =
+            A11y->FindControl(P.Pid(), Button);
+        return Control && A11y->DoAction(*Control, QStringLiteral("Press"));
+    }
+
+    // The id of the exported menu's entry with the label.
+    std::optional<int> MenuEntry(const TStatusNotifierWatcher::TItem &Item, const QString &Label) {
+        const std::optional<TItemProperties> Properties = ReadItem(Bus->Connection(), Item);
+        if (!Properties)
+            return std::nullopt;
+        const auto Layout = MenuLayout(Bus->Connection(), Item.Service, Properties->Menu);
+        for (const TMenuEntry &E : Layout.value_or(QList<TMenuEntry>()))
+            if (E.Label == Label)
+                return E.Id;
+        return std::nullopt;
+    }
+    bool ChooseInMenu(const TStatusNotifierWatcher::TItem &Item, const QString &Label) {
+        const std::optional<TItemProperties> Properties = ReadItem(Bus->Connection(), Item);
+        const std::optional<int> Id = MenuEntry(Item, Label);
+        return Properties && Id &&
+               SendMenuEvent(Bus->Connection(), Item.Service, Properties->Menu, *Id, "clicked");
+    }
+
+    QString Platform;
+    QTemporaryDir RuntimeParent;
+    QString Runtime;
+    std::unique_ptr<TWeston> Weston;
+    std::unique_ptr<TPrivateBus> Bus;
+    std::unique_ptr<TStatusNotifierWatcher> Watcher;
+    std::unique_ptr<TAccessibilityBus> A11y;
+    std::vector<std::unique_ptr<TProgram>> Programs;
+};
+
+TEST_P(DesktopTest, TheIconIsAStatusNotifierItemWithItsTitleTipPicturesAndMenu) {
+    TProgram &P = StartProgram();
+    const auto Item = WaitItem(P);
+    ASSERT_TRUE(Item) << "no item registered with the watcher";
+    const std::optional<TItemProperties> Properties = ReadItem(Bus->Connection(), *Item);
+    ASSERT_TRUE(Properties) << "the item's properties cannot be read";
+    EXPECT_EQ(Properties->Title, Title);
+    EXPECT_EQ(Properties->ToolTipTitle, Title);
+    EXPECT_EQ(Properties->Status, "Active");
+
+    // The day's phase in the sizes panels ask for, each a picture and not an empty square.
+    QList<int> Sizes;
+    for (const QImage &Image : Properties->IconPixmap) {
+        Sizes << Image.width();
+        EXPECT_EQ(Image.height(), Image.width());
+        bool Drawn = false;
+        for (int Y = 0; Y < Image.height() && !Drawn; ++Y)
+            for (int X = 0; X < Image.width() && !Drawn; ++X)
+                Drawn = qAlpha(Image.pixel(X, Y)) > 0;
+        EXPECT_TRUE(Drawn) << "the " << Image.width() << " px picture is empty";
+    }
+    std::sort(Sizes.begin(), Sizes.end());
+    EXPECT_EQ(Sizes, QList<int>({16, 22, 24, 32, 48}));
+
+    // The menu is exported, for the host to show it itself.
+    ASSERT_FALSE(Properties->Menu.isEmpty());
+    EXPECT_NE(Properties->Menu, "/NO_DBUSMENU");
+    const auto Layout = MenuLayout(Bus->Connection(), Item->Service, Properties->Menu);
+    ASSERT_TRUE(Layout) << "the menu's layout cannot be read";
+    QStringList Entries;
+    for (const TMenuEntry &E : *Layout) {
+        Entries << (E.Type == QLatin1String("separator") ? QStringLiteral("-") : E.Label);
+        EXPECT_TRUE(E.Enabled && E.Visible) << E.Label.toStdString();
+    }
+    EXPECT_EQ(Entries, QStringList({"Open", "-", "Exit"}));
+}
+
+TEST_P(DesktopTest, HideLeavesTheIconOpenBringsTheWindowBackAndExitEndsTheProgram) {
+    TProgram &P = StartProgram();
+    const auto Item = WaitItem(P);
+    ASSERT_TRUE(Item);
+    const std::optional<TWindow> Shown = WaitMainWindow(P);
+    ASSERT_TRUE(Shown) << Describe(Windows(P)).toStdString();
+
+    ASSERT_TRUE(Press(P, "Hide")) << "no Hide button to press";
+    EXPECT_TRUE(WaitMainWindowGone(P)) << Describe(Windows(P)).toStdString();
+    ASSERT_TRUE(Watcher->ItemOf(P.Pid()));
+    EXPECT_EQ(Watcher->ItemOf(P.Pid())->Key(), Item->Key()) << "the icon stays as it was";
+
+    ASSERT_TRUE(ChooseInMenu(*Item, "Open"));
+    const std::optional<TWindow> Back = WaitMainWindow(P);
+    ASSERT_TRUE(Back);
+    EXPECT_EQ(Back->Box.size(), Shown->Box.size());
+    EXPECT_EQ(Windows(P).size(), 1) << Describe(Windows(P)).toStdString();
+
+    ASSERT_TRUE(ChooseInMenu(*Item, "Exit"));
+    EXPECT_EQ(P.WaitForExit(), std::optional<int>(0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Watcher->Items().isEmpty(); }, WaitMs))
+        << "the icon stays in the notification area";
+}
+
+// A window hidden to an icon that nobody shows any more could not be brought back: when the
+// panel goes away, with its watcher or leaving the watcher, the window shows (minimized).
+TEST_P(DesktopTest, WhenThePanelGoesAwayTheHiddenWindowComesBack) {
+    for (const bool WatcherToo : {true, false}) {
+        SCOPED_TRACE(WatcherToo ? "the watcher goes" : "the host goes, the watcher stays");
+        if (!Watcher) {
+            Watcher = std::make_unique<TStatusNotifierWatcher>(Bus->Connection());
+            ASSERT_TRUE(Watcher->Running());
+        }
+        TProgram &P = StartProgram();
+        ASSERT_TRUE(WaitItem(P));
+        ASSERT_TRUE(WaitMainWindow(P));
+        ASSERT_TRUE(Press(P, "Hide"));
+        ASSERT_TRUE(WaitMainWindowGone(P));
+        if (WatcherToo)
+            Watcher.reset();
+        else
+            Watcher->UnregisterHost();
+        EXPECT_TRUE(WaitMainWindow(P)) << Describe(Windows(P)).toStdString();
+        EXPECT_TRUE(P.Running());
+        P.Kill();
+    }
+}
+
+TEST_P(DesktopTest, ActivateAndContextMenuOpenTheMenuOnlyWhereThePointerIsKnown) {
+    TProgram &P = StartProgram();
+    const auto Item = WaitItem(P);
+    ASSERT_TRUE(Item);
+    const std::optional<TWindow> Shown = WaitMainWindow(P);
+    ASSERT_TRUE(Shown);
+    const QRect Main = Shown->Box;
+    // Where the user clicked the icon: the pointer, which an X11 program can read.
+    const QPoint Click(Main.right() + 150, Main.top() + 40);
+    if (!Wayland()) {
+        ASSERT_TRUE(RunCommand(
+            "xdotool", {"mousemove", QString::number(Click.x()), QString::number(Click.y())}));
+    }
+
+    for (const char *Method : {"Activate", "ContextMenu"}) {
+        SCOPED_TRACE(Method);
+        ASSERT_TRUE(CallItem(Bus->Connection(), *Item, Method, Click.x(), Click.y()));
+        if (Wayland()) {
+            // Nothing may be placed by the pointer there: no window opens, none moves.
+            QTest::qWait(700);
+            const QList<TWindow> Now = Windows(P);
+            ASSERT_EQ(Now.size(), 1) << Describe(Now).toStdString();
+            EXPECT_EQ(Now[0].Box, Main);
+            continue;
+        }
+        std::optional<TWindow> Menu;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (const TWindow &W : Windows(P))
+                    if (W.Type == QLatin1String("popup"))
+                        Menu = W;
+                return Menu.has_value();
+            },
+            WaitMs))
+            << Describe(Windows(P)).toStdString();
+        EXPECT_EQ(Menu->Box.topLeft(), Click);
+        ASSERT_TRUE(RunCommand("xdotool", {"key", "Escape"}));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Windows(P).size() == 1; }, WaitMs))
+            << Describe(Windows(P)).toStdString();
+    }
+}
+
+TEST_P(DesktopTest, ASecondStartBringsTheRunningCopyBackAndAKilledCopyStopsNoStart) {
+    TProgram &First = StartProgram();
+    ASSERT_TRUE(WaitItem(First));
+    ASSERT_TRUE(WaitMainWindow(First));
+    ASSERT_TRUE(Press(First, "Hide"));
+    ASSERT_TRUE(WaitMainWindowGone(First));
+
+    // Started again (from another directory): the running copy's window comes back, and the new
+    // start ends.
+    TProgram &Second = StartProgram();
+    EXPECT_EQ(Second.WaitForExit(), std::optional<int>(0)) << Second.Output().toStdString();
+    EXPECT_TRUE(WaitMainWindow(First));
+    EXPECT_EQ(Watcher->Items().size(), 1) << "one icon";
+    EXPECT_TRUE(First.Running());
+
+    // A killed copy leaves its lock and socket behind; the next start runs all the same.
+    First.Kill();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Watcher->Items().isEmpty(); }, WaitMs));
+    TProgram &Third = StartProgram();
+    EXPECT_TRUE(WaitItem(Third)) << Third.Output().toStdString();
+    EXPECT_TRUE(WaitMainWindow(Third));
+    EXPECT_TRUE(Third.Running());
+}
+
+// On X11 the main window is a normal window that keeps off the task bar and the pager, also
+// after it was hidden and the window manager dropped its states, as it does when a window is
+// withdrawn.
+using X11DesktopTest = DesktopTest;
+
+TEST_P(X11DesktopTest, TheMainWindowIsANormalWindowOffTheTaskBarAndPager) {
+    TProgram &P = StartProgram();
+    const auto Item = WaitItem(P);
+    ASSERT_TRUE(Item);
+    const std::optional<TWindow> Shown = WaitMainWindow(P);
+    ASSERT_TRUE(Shown);
+    const QString Id = Shown->Id;
+    auto States = [&] {
+        return RunCommand("xprop", {"-id", Id, "_NET_WM_STATE", "_NET_WM_WINDOW_TYPE"})
+            .value_or(QString());
+    };
+    auto ExpectOffTheTaskBar = [&](const char *When) {
+        const QString S = States();
+        EXPECT_TRUE(S.contains("_NET_WM_STATE_SKIP_TASKBAR")) << When << ": " << S.toStdString();
+        EXPECT_TRUE(S.contains("_NET_WM_STATE_SKIP_PAGER")) << When << ": " << S.toStdString();
+        EXPECT_TRUE(S.contains("_NET_WM_WINDOW_TYPE_NORMAL")) << When << ": " << S.toStdString();
+    };
+    ExpectOffTheTaskBar("at start");
+
+    ASSERT_TRUE(Press(P, "Hide"));
+    ASSERT_TRUE(WaitMainWindowGone(P));
+    ASSERT_TRUE(RunCommand("xprop", {"-id", Id, "-remove", "_NET_WM_STATE"}));
+    ASSERT_FALSE(States().contains("_NET_WM_STATE_SKIP_TASKBAR"));
+    ASSERT_TRUE(ChooseInMenu(*Item, "Open"));
+    const std::optional<TWindow> Back = WaitMainWindow(P);
+    ASSERT_TRUE(Back);
+    EXPECT_EQ(Back->Id, Id);
+    ExpectOffTheTaskBar("after Hide and Open");
+}
+
+INSTANTIATE_TEST_SUITE_P(X11, DesktopTest, testing::Values("xcb"));
+INSTANTIATE_TEST_SUITE_P(Wayland, DesktopTest, testing::Values("wayland"));
+INSTANTIATE_TEST_SUITE_P(X11, X11DesktopTest, testing::Values("xcb"));
+} // namespace
