@@ -15,11 +15,11 @@
 #include <QStringList>
 #include <future>
 #include <map>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace {
 enum class TKind { Panel, Image, Label, ListBox, Button, CheckBox, Calendar, Memo, Timer };
@@ -502,7 +502,7 @@ void ConfigureCalendar(TQvCalendar *C) {
 
 void TForm1::BuildControls() {
     // The lists' items depend on nothing of the window: a worker thread makes them while the
-    // controls before the lists are built.
+    // controls are built, and the lists take them at the end.
     using TItemLists = std::map<QStringList (*)(), QStringList>;
     std::future<TItemLists> Making = StartOnWorker([] {
         TItemLists Lists;
@@ -511,7 +511,7 @@ void TForm1::BuildControls() {
                 Lists.emplace(E.Items, E.Items());
         return Lists;
     });
-    std::optional<TItemLists> Lists;
+    std::vector<std::pair<TListBox *, QStringList (*)()>> Filled;
     QHash<QString, QObject *> Created;
     for (const TFormRow &E : FormDescription) {
         QWidget *Parent = this;
@@ -520,12 +520,12 @@ void TForm1::BuildControls() {
         QObject *Control = CreateControl(E, Parent, this);
         Created.insert(QString::fromUtf8(E.Name), Control);
         E.Member.Bind(*this, Control);
-        if (E.Items) {
-            if (!Lists)
-                Lists = Making.get();
-            static_cast<TListBox *>(Control)->AddItems(Lists->at(E.Items));
-        }
+        if (E.Items)
+            Filled.emplace_back(static_cast<TListBox *>(Control), E.Items);
     }
+    const TItemLists Lists = Making.get();
+    for (const auto &[List, Items] : Filled)
+        List->AddItems(Lists.at(Items));
     ConfigureCalendar(QvCalendar);
     // The zone's name may be wider than the list.
     ListBox3->item(SystemZoneItem)->setToolTip(ListBox3->Items(SystemZoneItem));
