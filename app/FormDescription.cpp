@@ -501,10 +501,11 @@ void ConfigureCalendar(TQvCalendar *C) {
 } // namespace
 
 void TForm1::BuildControls() {
-    // The lists' items depend on nothing of the window: a worker thread makes them while the
-    // controls are built, and the lists take them at the end.
+    // The lists' items depend on nothing of the window: a worker thread of the pool makes them
+    // while the controls are built (queued before the pictures of the first frame), and the
+    // lists take them at the end.
     using TItemLists = std::map<QStringList (*)(), QStringList>;
-    std::future<TItemLists> Making = StartOnWorker([] {
+    std::future<TItemLists> Making = QueueOnWorker([] {
         TItemLists Lists;
         for (const TFormRow &E : FormDescription)
             if (E.Items && !Lists.contains(E.Items))
