@@ -17,6 +17,31 @@
 
 namespace {
 
+// Random places and days of the comparison: days 1700..2900, |latitude| <= 65.
+struct TRandomDays {
+    explicit TRandomDays(unsigned Seed) : Random(Seed) {}
+    struct TCase {
+        TDateTime Day;
+        double Longitude, Latitude;
+    };
+    TCase Next() {
+        const TDateTime Day = static_cast<double>(Days(Random));
+        const double Longitude = Longitudes(Random);
+        return {Day, Longitude, Latitudes(Random)};
+    }
+
+    std::mt19937_64 Random;
+    std::uniform_int_distribution<long> Days{static_cast<long>(EncodeDate(1700, 1, 1)),
+                                             static_cast<long>(EncodeDate(2900, 12, 31))};
+    std::uniform_real_distribution<double> Longitudes{-180.0, 180.0};
+    std::uniform_real_distribution<double> Latitudes{-65.0, 65.0};
+};
+
+// Polar cases: midnight sun, polar night and the days around them, both hemispheres, on the 21st
+// of every month of these years at 15 degrees east.
+const double PolarLatitudes[] = {66.0, 70.0, 78.0, 85.0, -70.0, -78.0};
+const int PolarYears[] = {1800, 2000, 2200};
+
 void PrintEvents(TDateTime Day, double Longitude, double Latitude, const char *Kind) {
     const long double L = Longitude;
     const long double B = Latitude;
@@ -26,27 +51,16 @@ void PrintEvents(TDateTime Day, double Longitude, double Latitude, const char *K
 }
 
 int Events(int Count, unsigned Seed) {
-    std::mt19937_64 Random(Seed);
-    const TDateTime First = EncodeDate(1700, 1, 1);
-    const TDateTime Last = EncodeDate(2900, 12, 31);
-    std::uniform_int_distribution<long> Days(static_cast<long>(First), static_cast<long>(Last));
-    std::uniform_real_distribution<double> Longitudes(-180.0, 180.0);
-    std::uniform_real_distribution<double> Latitudes(-65.0, 65.0);
+    TRandomDays Random(Seed);
     std::puts("kind,day,longitude,latitude,sunrise,suntransit,sunset,moonrise,moontransit,moonset");
     for (int i = 0; i < Count; ++i) {
-        const TDateTime Day = static_cast<double>(Days(Random));
-        const double Longitude = Longitudes(Random);
-        const double Latitude = Latitudes(Random);
-        PrintEvents(Day, Longitude, Latitude, "random");
+        const auto C = Random.Next();
+        PrintEvents(C.Day, C.Longitude, C.Latitude, "random");
     }
-    // Polar cases: midnight sun, polar night and the days around them, both hemispheres.
-    const double PolarLatitudes[] = {66.0, 70.0, 78.0, 85.0, -70.0, -78.0};
-    for (int Year : {1800, 2000, 2200}) {
-        for (int Month = 1; Month <= 12; ++Month) {
+    for (int Year : PolarYears)
+        for (int Month = 1; Month <= 12; ++Month)
             for (double Latitude : PolarLatitudes)
                 PrintEvents(EncodeDate(Year, Month, 21), -15.0, Latitude, "polar");
-        }
-    }
     return 0;
 }
 
@@ -89,24 +103,16 @@ void PrintLocalDay(TDateTime Day, double Longitude, double Latitude, double Zone
 }
 
 int LocalDay(int Count, unsigned Seed) {
-    std::mt19937_64 Random(Seed);
-    const TDateTime First = EncodeDate(1700, 1, 1);
-    const TDateTime Last = EncodeDate(2900, 12, 31);
-    std::uniform_int_distribution<long> Days(static_cast<long>(First), static_cast<long>(Last));
-    std::uniform_real_distribution<double> Longitudes(-180.0, 180.0);
-    std::uniform_real_distribution<double> Latitudes(-65.0, 65.0);
+    TRandomDays Random(Seed);
     // Whole and half hours from -12 to +12.
     std::uniform_int_distribution<int> HalfHours(-24, 24);
     std::puts("kind,day,longitude,latitude,zone,sunrise,suntransit,sunset,moonrise,moontransit,"
               "moonset");
     for (int i = 0; i < Count; ++i) {
-        const TDateTime Day = static_cast<double>(Days(Random));
-        const double Longitude = Longitudes(Random);
-        const double Latitude = Latitudes(Random);
-        PrintLocalDay(Day, Longitude, Latitude, HalfHours(Random) * 0.5, "random");
+        const auto C = Random.Next();
+        PrintLocalDay(C.Day, C.Longitude, C.Latitude, HalfHours(Random.Random) * 0.5, "random");
     }
-    const double PolarLatitudes[] = {66.0, 70.0, 78.0, 85.0, -70.0, -78.0};
-    for (int Year : {1800, 2000, 2200})
+    for (int Year : PolarYears)
         for (int Month = 1; Month <= 12; ++Month)
             for (double Latitude : PolarLatitudes)
                 PrintLocalDay(EncodeDate(Year, Month, 21), -15.0, Latitude, 1.0, "polar");
