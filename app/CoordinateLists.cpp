@@ -1,5 +1,6 @@
 // The latitude, longitude and time-zone lists with the summer-time and half-hour boxes.
 #include "app/PhaseModel.h"
+#include "app/PreferenceLines.h"
 #include "app/lunaro2Unit.h"
 #include "calendar/QvCal.h"
 #include "platform/SystemZone.h"
@@ -61,8 +62,8 @@ QStringList TForm1::TimeZoneItems() {
 // user can Ctrl+click its item away) keeps the applied degrees, from lines 1 and 2.
 void TForm1::ListLat1Click(QObject *Sender) {
     const int Lat = ListLat1->ItemIndex(), Long = ListLong1->ItemIndex();
-    LatDegrees = Lat >= 0 ? 89 - Lat : PrefLine(1).toInt();
-    LongDegrees = Long >= 0 ? 180 - Long : PrefLine(2).toInt();
+    LatDegrees = Lat >= 0 ? 89 - Lat : PrefLine(LatitudeLine).toInt();
+    LongDegrees = Long >= 0 ? 180 - Long : PrefLine(LongitudeLine).toInt();
     mapClick(Sender);
 }
 
@@ -84,27 +85,27 @@ void TForm1::ListBox3Click(QObject *Sender) {
         TimeZoneOffset = RoundSixByte(SystemZoneDay(DateOf(QvCalendar->SelectedDate())).After);
     } else {
         // Any line 7 other than "0" adds the half hour, always toward the east.
-        const long double HalfHour = PrefLine(7) == QStringLiteral("0") ? 0.0L : 0.5L;
+        const long double HalfHour = PrefLine(HalfHourLine) == QStringLiteral("0") ? 0.0L : 0.5L;
         bool SummerOk = false;
-        const int Summer = PrefLine(5).trimmed().toInt(&SummerOk);
+        const int Summer = PrefLine(SummerHourLine).trimmed().toInt(&SummerOk);
         TimeZoneOffset =
             RoundSixByte((SummerOk ? Summer : 0) + ListBox3->ItemIndex() - 12 + HalfHour);
     }
 
-    SetPrefLine(3, QString::number(static_cast<long long>(std::trunc(TimeZoneOffset))));
-    SetPrefLine(4, QString::number(ListBox3->ItemIndex()));
+    SetPrefLine(ZoneHoursLine, QString::number(static_cast<long long>(std::trunc(TimeZoneOffset))));
+    SetPrefLine(ZoneItemLine, QString::number(ListBox3->ItemIndex()));
 
     UpdateCalendarInZone();
     CalendarChange(Sender);
 }
 
 void TForm1::ChecksommarClick(QObject *Sender) {
-    SetPrefLine(5, Checksommar->Checked() ? QStringLiteral("1") : QStringLiteral("0"));
+    SetPrefLine(SummerHourLine, Checksommar->Checked() ? QStringLiteral("1") : QStringLiteral("0"));
     ListBox3Click(Sender);
 }
 
 void TForm1::Check05Click(QObject *Sender) {
-    SetPrefLine(7, Check05->Checked() ? QStringLiteral("0.5") : QStringLiteral("0"));
+    SetPrefLine(HalfHourLine, Check05->Checked() ? QStringLiteral("0.5") : QStringLiteral("0"));
     ListBox3Click(Sender);
 }
 

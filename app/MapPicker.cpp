@@ -2,6 +2,7 @@
 //
 // The map is 360 x 180 pixels at one pixel per degree: column x is longitude 180 - x (west
 // positive), row y is latitude 90 - y (north positive).
+#include "app/PreferenceLines.h"
 #include "app/lunaro2Unit.h"
 #include "calendar/QvCal.h"
 
@@ -73,13 +74,13 @@ void TForm1::mapMouseMove(QObject *, TShiftState, int X, int Y) {
 }
 
 void TForm1::mapClick(QObject *) {
-    const int LatHundredths = TakeHundredths(ListLat2, PrefLine(8));
-    const int LongHundredths = TakeHundredths(ListLong2, PrefLine(9));
+    const int LatHundredths = TakeHundredths(ListLat2, PrefLine(LatitudeHundredthsLine));
+    const int LongHundredths = TakeHundredths(ListLong2, PrefLine(LongitudeHundredthsLine));
 
-    SetPrefLine(1, QString::number(LatDegrees));
-    SetPrefLine(2, QString::number(LongDegrees));
-    SetPrefLine(8, QString::number(LatHundredths));
-    SetPrefLine(9, QString::number(LongHundredths));
+    SetPrefLine(LatitudeLine, QString::number(LatDegrees));
+    SetPrefLine(LongitudeLine, QString::number(LongDegrees));
+    SetPrefLine(LatitudeHundredthsLine, QString::number(LatHundredths));
+    SetPrefLine(LongitudeHundredthsLine, QString::number(LongHundredths));
 
     // The marker's centre pixel lies on the chosen pixel.
     prick->SetTop(88 - LatDegrees);
