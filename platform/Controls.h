@@ -140,7 +140,6 @@ public:
     bool AutoSize = false;
     // The picture is drawn turned about its centre, counterclockwise by Degrees; the corners it
     // turns away from show what lies behind the control.
-    double Turn() const { return FTurn; }
     void SetTurn(double Degrees);
     void SetTransparent(bool Value);
     bool Transparent() const { return FTransparent; }
