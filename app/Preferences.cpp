@@ -46,12 +46,14 @@ void TForm1::LoadPreferences(QObject *) {
     } else {
         ShowMessage(QString::fromLatin1(LoadError), File.Error);
     }
-    // The place in whole degrees.
+    // The place in whole degrees, a zero with its side from the sign of the hundredths.
     LatDegrees = PrefLine(1).toInt();
     LongDegrees = PrefLine(2).toInt();
+    LatZeroSouth = HundredthsLineNegative(PrefLine(8));
+    LongZeroEast = HundredthsLineNegative(PrefLine(9));
     // The hundredths of the place; selecting from code runs no click handler.
-    ListLat2->SetItemIndex(PrefLine(8).toInt());
-    ListLong2->SetItemIndex(PrefLine(9).toInt());
+    ListLat2->SetItemIndex(HundredthsOfLine(PrefLine(8)));
+    ListLong2->SetItemIndex(HundredthsOfLine(PrefLine(9)));
     // A first offset from the stored whole hours and the summer hour; a box checked below may
     // recompute it from the time-zone list.
     TimeZoneOffset =
