@@ -52,6 +52,13 @@ bool HolidayStateOfLine(const QString &Line, TGermanState &State);
 // The text of line 12 for a state, gsNone included.
 QString HolidayStateLineText(TGermanState State);
 
+// Lines 8 and 9, the hundredths of the latitude and the longitude. At 0 whole degrees a minus
+// sign puts the place south of the equator (east of Greenwich): lines 1 and 8 of "0" and "-22"
+// are 0.22 S. At other degrees the whole degrees give the side.
+int HundredthsOfLine(const QString &Line);        // 0..99 for a usable line
+bool HundredthsLineNegative(const QString &Line); // "-22", "-0"
+QString HundredthsLineText(int Hundredths, bool ZeroNegative);
+
 struct TPreferenceLoad {
     QStringList Lines;     // at least eleven lines, every one of them usable
     bool Repaired = false; // some line was missing or unusable and took its default
@@ -60,10 +67,11 @@ struct TPreferenceLoad {
 
 // Checks the lines of a file and replaces each unusable one of the first eleven by its default:
 // line 1 an integer in -89..89, line 2 in -180..180, lines 3 and 5 integers in -24..24, line 4 in
-// 0..25, lines 8 and 9 in 0..99, line 11 in 0..2; lines 6, 7 and 10 must not be empty; none may
-// be longer than MaxOwnLineLength. A file of ten lines is whole (it was written before line 11
-// existed): line 11 then takes its default without a repair. An unusable line 12 reads "0"; a
-// usable one is written in the form HolidayStateLineText gives. Further lines stay as they are.
+// 0..25, lines 8 and 9 in 0..99 (-99..99 when line 1, respectively 2, is 0), line 11 in 0..2; lines
+// 6, 7 and 10 must not be empty; none may be longer than MaxOwnLineLength. A file of ten lines is
+// whole (it was written before line 11 existed): line 11 then takes its default without a repair.
+// An unusable line 12 reads "0"; a usable one is written in the form HolidayStateLineText gives.
+// Further lines stay as they are.
 TPreferenceLoad CheckPreferenceLines(QStringList Lines);
 
 // The lines of a file from its first MaxPreferenceFileBytes bytes (Truncated: the reader stopped

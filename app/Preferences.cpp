@@ -46,12 +46,14 @@ void TForm1::LoadPreferences(QObject *) {
     } else {
         ShowMessage(QString::fromLatin1(LoadError), File.Error);
     }
-    // The place in whole degrees.
+    // The place in whole degrees, a zero with its side from the sign of the hundredths.
     LatDegrees = PrefLine(LatitudeLine).toInt();
     LongDegrees = PrefLine(LongitudeLine).toInt();
+    LatZeroSouth = HundredthsLineNegative(PrefLine(LatitudeHundredthsLine));
+    LongZeroEast = HundredthsLineNegative(PrefLine(LongitudeHundredthsLine));
     // The hundredths of the place; selecting from code runs no click handler.
-    ListLat2->SetItemIndex(PrefLine(LatitudeHundredthsLine).toInt());
-    ListLong2->SetItemIndex(PrefLine(LongitudeHundredthsLine).toInt());
+    ListLat2->SetItemIndex(HundredthsOfLine(PrefLine(LatitudeHundredthsLine)));
+    ListLong2->SetItemIndex(HundredthsOfLine(PrefLine(LongitudeHundredthsLine)));
     // A first offset from the stored whole hours and the summer hour; a box checked below may
     // recompute it from the time-zone list.
     TimeZoneOffset = RoundSixByte(static_cast<long double>(PrefLine(ZoneHoursLine).toInt() +
