@@ -87,14 +87,14 @@ void TForm1::ListLat1Click(QObject *Sender) {
     if (Lat >= 0) {
         LatDegrees = DegreesOfIndex(MaxLatitude, Lat, LatZeroSouth);
     } else {
-        LatDegrees = PrefLine(1).toInt();
-        LatZeroSouth = HundredthsLineNegative(PrefLine(8));
+        LatDegrees = PrefLine(LatitudeLine).toInt();
+        LatZeroSouth = HundredthsLineNegative(PrefLine(LatitudeHundredthsLine));
     }
     if (Long >= 0) {
         LongDegrees = DegreesOfIndex(MaxLongitude, Long, LongZeroEast);
     } else {
-        LongDegrees = PrefLine(2).toInt();
-        LongZeroEast = HundredthsLineNegative(PrefLine(9));
+        LongDegrees = PrefLine(LongitudeLine).toInt();
+        LongZeroEast = HundredthsLineNegative(PrefLine(LongitudeHundredthsLine));
     }
     mapClick(Sender);
 }
@@ -117,27 +117,27 @@ void TForm1::ListBox3Click(QObject *Sender) {
         TimeZoneOffset = RoundSixByte(SystemZoneDay(DateOf(QvCalendar->SelectedDate())).After);
     } else {
         // Any line 7 other than "0" adds the half hour, always toward the east.
-        const long double HalfHour = PrefLine(7) == QStringLiteral("0") ? 0.0L : 0.5L;
+        const long double HalfHour = PrefLine(HalfHourLine) == QStringLiteral("0") ? 0.0L : 0.5L;
         bool SummerOk = false;
-        const int Summer = PrefLine(5).trimmed().toInt(&SummerOk);
+        const int Summer = PrefLine(SummerHourLine).trimmed().toInt(&SummerOk);
         TimeZoneOffset =
             RoundSixByte((SummerOk ? Summer : 0) + ListBox3->ItemIndex() - 12 + HalfHour);
     }
 
-    SetPrefLine(3, QString::number(static_cast<long long>(std::trunc(TimeZoneOffset))));
-    SetPrefLine(4, QString::number(ListBox3->ItemIndex()));
+    SetPrefLine(ZoneHoursLine, QString::number(static_cast<long long>(std::trunc(TimeZoneOffset))));
+    SetPrefLine(ZoneItemLine, QString::number(ListBox3->ItemIndex()));
 
     UpdateCalendarInZone();
     CalendarChange(Sender);
 }
 
 void TForm1::ChecksommarClick(QObject *Sender) {
-    SetPrefLine(5, Checksommar->Checked() ? QStringLiteral("1") : QStringLiteral("0"));
+    SetPrefLine(SummerHourLine, Checksommar->Checked() ? QStringLiteral("1") : QStringLiteral("0"));
     ListBox3Click(Sender);
 }
 
 void TForm1::Check05Click(QObject *Sender) {
-    SetPrefLine(7, Check05->Checked() ? QStringLiteral("0.5") : QStringLiteral("0"));
+    SetPrefLine(HalfHourLine, Check05->Checked() ? QStringLiteral("0.5") : QStringLiteral("0"));
     ListBox3Click(Sender);
 }
 

@@ -85,15 +85,15 @@ void TForm1::mapMouseMove(QObject *, TShiftState, int X, int Y) {
 }
 
 void TForm1::mapClick(QObject *) {
-    const int LatHundredths = TakeHundredths(ListLat2, PrefLine(8));
-    const int LongHundredths = TakeHundredths(ListLong2, PrefLine(9));
+    const int LatHundredths = TakeHundredths(ListLat2, PrefLine(LatitudeHundredthsLine));
+    const int LongHundredths = TakeHundredths(ListLong2, PrefLine(LongitudeHundredthsLine));
 
-    SetPrefLine(1, QString::number(LatDegrees));
-    SetPrefLine(2, QString::number(LongDegrees));
+    SetPrefLine(LatitudeLine, QString::number(LatDegrees));
+    SetPrefLine(LongitudeLine, QString::number(LongDegrees));
     const bool LatZero = LatDegrees == 0 && LatZeroSouth;
     const bool LongZero = LongDegrees == 0 && LongZeroEast;
-    SetPrefLine(8, HundredthsLineText(LatHundredths, LatZero));
-    SetPrefLine(9, HundredthsLineText(LongHundredths, LongZero));
+    SetPrefLine(LatitudeHundredthsLine, HundredthsLineText(LatHundredths, LatZero));
+    SetPrefLine(LongitudeHundredthsLine, HundredthsLineText(LongHundredths, LongZero));
 
     // The marker's centre pixel lies on the chosen pixel.
     prick->SetTop(88 - LatDegrees);

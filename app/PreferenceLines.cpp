@@ -16,7 +16,7 @@ struct TLineRule {
 // Files written before line 11 existed end after line 10; a missing later line is no fault.
 constexpr int RequiredLines = 10;
 
-// Lines 1..11.
+// Lines 1..11, LatitudeLine to MoonViewLine.
 constexpr TLineRule LineRules[] = {
     {true, -89, 89},   // latitude, whole degrees, as the latitude list can show it
     {true, -180, 180}, // longitude, whole degrees
@@ -31,6 +31,7 @@ constexpr TLineRule LineRules[] = {
     {true, 0, 2},      // view of the Moon: 0 north up, 1 by hemisphere, 2 as in the sky
 };
 constexpr int RuledLines = static_cast<int>(std::size(LineRules));
+static_assert(RuledLines == MoonViewLine);
 // The lines the program writes: those of the rules and the holidays' state.
 constexpr int OwnLines = HolidayStateLine;
 static_assert(OwnLines > RuledLines);

@@ -28,9 +28,24 @@ QStringList SplitPreferenceText(const QByteArray &Data);
 // The lines joined with CR LF after each one, as Latin-1.
 QByteArray JoinPreferenceLines(const QStringList &Lines);
 
-// Line 12: the state whose public holidays the calendar shows, "0" for none or the state's code
-// ("BY"). A file without the line, or with an empty one, shows none.
-inline constexpr int HolidayStateLine = 12;
+// The preference lines by number, as PrefLine and SetPrefLine take them; the file holds them in
+// this order. Lines after the last are kept as the file has them.
+enum TPreferenceLine : int {
+    LatitudeLine = 1,            // whole degrees, north positive (LatDegrees)
+    LongitudeLine = 2,           // whole degrees, west positive, east negative (LongDegrees)
+    ZoneHoursLine = 3,           // the zone's offset in whole hours, summer hour included
+    ZoneItemLine = 4,            // index of the time-zone list's item
+    SummerHourLine = 5,          // "1" with "Summer Time" checked, else "0"
+    FishDaysLine = 6,            // "1" with "Show good fish days" checked, else "0"
+    HalfHourLine = 7,            // "0.5" with "+0.5h (+30 min)" checked, else "0"
+    LatitudeHundredthsLine = 8,  // index of ListLat2
+    LongitudeHundredthsLine = 9, // index of ListLong2
+    WeekStartLine = 10,          // "0" weeks from Sunday, "1" from Monday
+    MoonViewLine = 11,           // the view of the Moon, see MoonViewOfLine
+    // The state whose public holidays the calendar shows, "0" for none or the state's code
+    // ("BY"). A file without the line, or with an empty one, shows none.
+    HolidayStateLine = 12,
+};
 // The state of a line 12 (upper or lower case, spaces around it allowed); false for a text that
 // is neither empty, "0" nor the code of a state.
 bool HolidayStateOfLine(const QString &Line, TGermanState &State);

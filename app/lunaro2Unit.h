@@ -146,7 +146,8 @@ public:
     void ButtonSparaClick(QObject *Sender);
     void CheckfiskeClick(QObject *Sender);
     void ButtonweekClick(QObject *Sender);
-    // Preference line i (1..10, or beyond for extra lines); empty when the line does not exist.
+    // Preference line i (a TPreferenceLine, or beyond for further lines); empty when the line
+    // does not exist.
     QString PrefLine(int I) const;
     // Replaces preference line i, adding empty lines before it when needed.
     void SetPrefLine(int I, const QString &Text);

@@ -1,5 +1,6 @@
 // The coordinate lists and the time zone with its two boxes, driven by real clicks.
 #include "PlaceFixture.h"
+#include "app/PreferenceLines.h"
 
 namespace {
 using CoordinateListsTest = PlaceFixture;
@@ -191,7 +192,7 @@ TEST_F(CoordinateListsTest, ListLeftWithoutSelectionKeepsThePlace) {
 }
 
 TEST_F(CoordinateListsTest, ClickingTheSelectedItemAppliesThePlaceAgain) {
-    Form->SetPrefLine(1, QStringLiteral("x"));
+    Form->SetPrefLine(LatitudeLine, QStringLiteral("x"));
     ClickItem(Form->ListLat1, Form->ListLat1->ItemIndex());
     EXPECT_EQ(Line(1), "59");
 }
@@ -269,8 +270,8 @@ TEST_F(CoordinateListsTest, TimeZoneReadsTheCorrectionLines) {
     };
     for (const auto &C : Cases) {
         SCOPED_TRACE(testing::Message() << '"' << C.Line5 << "\" \"" << C.Line7 << '"');
-        Form->SetPrefLine(5, QString::fromUtf8(C.Line5));
-        Form->SetPrefLine(7, QString::fromUtf8(C.Line7));
+        Form->SetPrefLine(SummerHourLine, QString::fromUtf8(C.Line5));
+        Form->SetPrefLine(HalfHourLine, QString::fromUtf8(C.Line7));
         ClickItem(Form->ListBox3, QStringLiteral("+3"));
         EXPECT_EQ(Form->TimeZoneOffset, C.Offset);
     }
