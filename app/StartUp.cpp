@@ -86,7 +86,11 @@ void TForm1::CalendarChange(QObject *Sender) {
     try {
         ShowRiseSetTimes();
         NotifyCalendarSelection(QvCalendar);
-        if (M == QvCalendar->Month()) {
+        // The phase display follows the day while the calendar shows the month list's month, and
+        // also once a click has brought the display to the calendar's month after its keys left
+        // the list's: the click refreshes it before the calendar applies the clicked day, so the
+        // clicked day is shown only from here.
+        if (M == QvCalendar->Month() || SelMonth == QvCalendar->Month()) {
             SelDay = static_cast<uint16_t>(QvCalendar->Day());
             SelMonth = static_cast<uint16_t>(QvCalendar->Month());
             SelYear = static_cast<uint16_t>(QvCalendar->Year());

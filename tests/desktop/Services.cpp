@@ -199,6 +199,11 @@ QString TProgram::Executable() {
     return QStringLiteral(LUNARO_EXECUTABLE);
 }
 
+void TProgram::SetVariable(const QString &Name, const QString &Value) {
+    FEnvironment.insert(Name, Value);
+    FProcess.setProcessEnvironment(FEnvironment);
+}
+
 bool TProgram::Start() {
     if (!FWorkDir.isValid())
         return false;

@@ -87,6 +87,8 @@ public:
     TProgram &operator=(const TProgram &) = delete;
 
     static QString Executable();
+    // Sets a variable of the program's environment; call it before Start.
+    void SetVariable(const QString &Name, const QString &Value);
 
     // Starts the program; false when it could not be started.
     bool Start();
