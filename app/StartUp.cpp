@@ -70,7 +70,7 @@ void TForm1::FormCreate(QObject *Sender) {
     ListLong2->SetItemIndex(0);
     ListBox2->SetItemIndex(0);
     LoadPreferences(Sender);
-    ShownToday = DateOf(Now());
+    ShownToday = DateOf(TQvCalendar::NearestShownDate(Now()));
     HiddenToTray = 0;
     for (int Index = 1; Index <= 31; ++Index)
         PhasePictures[static_cast<size_t>(Index)] = Image(PictureNumberOf(Index));
