@@ -57,6 +57,7 @@ TForm1::TForm1(QWidget *Parent) : QWidget(Parent) {
     ConnectEvents();
     FitCaptions();
     FormCreate(this);
+    FormComplete = true;
 }
 
 TForm1::~TForm1() = default;
@@ -69,8 +70,10 @@ void TForm1::FormCreate(QObject *Sender) {
     ListLat2->SetItemIndex(0);
     ListLong2->SetItemIndex(0);
     ListBox2->SetItemIndex(0);
+    // Today as the calendar started on it, before a message of the loading may keep the start
+    // open past midnight.
+    ShownToday = DateOf(QvCalendar->SelectedDate());
     LoadPreferences(Sender);
-    ShownToday = DateOf(Now());
     HiddenToTray = 0;
     for (int Index = 1; Index <= 31; ++Index)
         PhasePictures[static_cast<size_t>(Index)] = Image(PictureNumberOf(Index));

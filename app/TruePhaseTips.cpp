@@ -48,10 +48,10 @@ const char *PhaseName(TMoonPhase Phase) {
     }
 }
 
+// Also for a day before 0001-01-01 or after 9999-12-31, where a true phase near the calendar's
+// first or last month falls (Qt's proleptic Gregorian calendar, without a year 0).
 QDate DateOfDay(TDateTime Day) {
-    int Y = 0, M = 0, D = 0;
-    DecodeDate(Day, Y, M, D);
-    return QDate(Y, M, D);
+    return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(Day)));
 }
 
 // "16 August".

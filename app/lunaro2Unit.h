@@ -106,6 +106,11 @@ public:
     TMenuItem *Automatic1 = nullptr;
     TMenuItem *InTheSky1 = nullptr;
 
+    // Whether the window's creation, FormCreate included, has ended. A message box of the start
+    // runs the event loop before that: the handlers of the timers and of the tray menu (which the
+    // panel's bus calls open too) do nothing until the form is complete.
+    bool FormComplete = false;
+
     // --- Main window state ---
     std::array<TImage *, 32> PhasePictures{}; // indexes 1..31; empty until FormCreate fills it
     int32_t LatDegrees = 0;

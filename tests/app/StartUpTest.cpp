@@ -134,6 +134,49 @@ TEST_F(StartUpTest, StartsOnAnyDayOfTheCalendar) {
     }
 }
 
+// A clock at or beyond the ends of the day count (the years 1 to 9999): the window starts on the
+// nearest day the calendar can show, with its phase days, times and tooltips, and without a
+// message; the hourly refresh after the clock has left the last day keeps that day.
+TEST_F(StartUpTest, StartsOnTheNearestDayOfTheCalendarForAnyClock) {
+    const TDateTime First = EncodeDate(1, 1, 1);
+    const TDateTime Last = EncodeDate(9999, 12, 31);
+    const struct {
+        const char *Case;
+        TDateTime Clock;
+        int Year, Month, Day;
+    } Cases[] = {
+        {"first instant", First, 1, 1, 1},
+        {"ten seconds before the end", Last + (86400 - 10) / 86400.0, 9999, 12, 31},
+        {"a day before the first", First - 0.75, 1, 1, 1},
+        {"after the last day", Last + 1.25, 9999, 12, 31},
+        {"far after", 1e7, 9999, 12, 31},
+        {"far before", -1e7, 1, 1, 1},
+    };
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Case);
+        Messages.clear();
+        TDateTime Clock = C.Clock;
+        SetClock([&Clock] { return Clock; });
+        ASSERT_NO_THROW(Form = std::make_unique<TForm1>());
+        Form->show();
+        EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
+        EXPECT_EQ(Form->QvCalendar->Year(), C.Year);
+        EXPECT_EQ(Form->QvCalendar->Month(), C.Month);
+        EXPECT_EQ(Form->QvCalendar->Day(), C.Day);
+        EXPECT_FALSE(Form->newmoon->Caption().isEmpty());
+        EXPECT_FALSE(Form->Panel1->toolTip().isEmpty());
+        EXPECT_FALSE(Form->Label5->toolTip().isEmpty());
+        // An hour on, whatever day the clock has reached.
+        Clock = C.Clock + 1 / 24.0;
+        EXPECT_NO_THROW(Form->Timer2->Fire());
+        EXPECT_EQ(Form->QvCalendar->Year(), C.Year);
+        EXPECT_EQ(Form->QvCalendar->Month(), C.Month);
+        EXPECT_EQ(Form->QvCalendar->Day(), C.Day);
+        EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
+        Form.reset();
+    }
+}
+
 struct TMonthChoice {
     int Year, Month, Day; // the calendar's date before the choice
     int Chosen;
