@@ -63,6 +63,8 @@ TForm1::TForm1(QWidget *Parent) : QWidget(Parent) {
 TForm1::~TForm1() = default;
 
 void TForm1::FormCreate(QObject *Sender) {
+    // The window shows rise and set converged to the second.
+    QvCalendar->SetConvergedEvents(true);
     // Selecting from code runs no click handler; the year list stays unselected so that the
     // first phase display brings it into line with the calendar.
     ListLat1->SetItemIndex(0);
