@@ -17,7 +17,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libfontc
 # with, what the asset and install checks call, and the formatter CI checks the sources with.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libnova-dev xvfb xauth trayer xdotool
     x11-utils weston dbus-daemon python3-pil python3-numpy python3-ephem fonts-dejavu-extra
-    fonts-urw-base35 desktop-file-utils appstream dpkg-dev file clang-format git libfaketime)
+    fonts-urw-base35 desktop-file-utils appstream dpkg-dev file lintian clang-format git libfaketime)
 
 usage() {
     echo "usage: $0 run | test [--sanitize]" >&2

@@ -18,6 +18,7 @@
 #include <QTime>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 namespace {
 const char *const DayError = "Day error, please choose day manually";
@@ -30,7 +31,8 @@ int SelectedNumber(const TListBox *List) {
 
 } // namespace
 
-TForm1::TForm1(QWidget *Parent) : QWidget(Parent) {
+TForm1::TForm1(QWidget *Parent, TPreferenceFile Preferences)
+    : QWidget(Parent), Preferences(std::move(Preferences)) {
     setWindowTitle(QStringLiteral("Lunaro 2.0"));
     setWindowIcon(ProgramIcon());
     // A fixed single border with the system menu and its close box only.

@@ -3,6 +3,7 @@
 
 #include "app/MoonView.h"
 #include "app/PhaseModel.h"
+#include "app/PreferenceLocation.h"
 #include "astro/DateUtils.h"
 #include "platform/Controls.h"
 #include "platform/Input.h"
@@ -20,9 +21,10 @@ enum TGermanState : uint8_t; // calendar/GermanStates.h
 
 class TForm1 : public QWidget {
 public:
-    // Builds the form from its description, runs the tray icons' loading step and FormCreate.
-    // The form is stored visible: the creator shows it afterwards.
-    explicit TForm1(QWidget *Parent = nullptr);
+    // Builds the form from its description, runs the tray icons' loading step and FormCreate,
+    // which loads the preferences from Preferences (by default the working folder's file). The
+    // form is stored visible: the creator shows it afterwards.
+    explicit TForm1(QWidget *Parent = nullptr, TPreferenceFile Preferences = {});
     ~TForm1() override;
 
     // --- Controls, under the form's names ---
@@ -233,6 +235,7 @@ public:
     void ShowRiseSetTimes();
 
 private:
+    TPreferenceFile Preferences; // where LoadPreferences reads and Save writes
     // The form description (FormDescription.cpp) holds every control: BuildControls creates them
     // into their members, NameControls gives them their names and descriptions for screen
     // readers, ConnectEvents wires their events to the handlers.

@@ -11,10 +11,12 @@
 #include <QFile>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 const QString Title = QStringLiteral("Lunaro 2.0");
@@ -165,6 +167,12 @@ protected:
     bool Press(const TProgram &P, const QString &Button) {
         const std::optional<TAccessibilityBus::TControl> Control =
             A11y->FindControl(P.Pid(), Button);
+        return Control && A11y->DoAction(*Control, QStringLiteral("Press"));
+    }
+    // Presses the OK button of the program's message box.
+    bool PressOk(const TProgram &P) {
+        const std::optional<TAccessibilityBus::TControl> Control =
+            A11y->FindControl(P.Pid(), QStringLiteral("OK"), WaitMs, 1);
         return Control && A11y->DoAction(*Control, QStringLiteral("Press"));
     }
 
@@ -345,6 +353,33 @@ TEST_P(DesktopTest, ASecondStartBringsTheRunningCopyBackAndAKilledCopyStopsNoSta
     EXPECT_TRUE(WaitItem(Third)) << Third.Output().toStdString();
     EXPECT_TRUE(WaitMainWindow(Third));
     EXPECT_TRUE(Third.Running());
+}
+
+// Started from the desktop menu, in the home folder: the preferences go to the user's
+// configuration folder, which Save makes, and nothing is written into the home folder.
+TEST_P(DesktopTest, FromTheMenuSaveWritesThePreferencesIntoTheConfigurationFolder) {
+    QTemporaryDir Home;
+    ASSERT_TRUE(Home.isValid());
+    const QString ConfigHome = Home.filePath("config");
+    Programs.push_back(std::make_unique<TProgram>(Platform, Bus->Address(), Runtime));
+    TProgram &P = *Programs.back();
+    ASSERT_TRUE(P.StartFromTheMenu(Home.path(), ConfigHome));
+    // No file yet: the first start says so, as before.
+    ASSERT_TRUE(PressOk(P)) << "no message box about the missing file";
+    ASSERT_TRUE(WaitMainWindow(P));
+    ASSERT_TRUE(Press(P, "Save"));
+    ASSERT_TRUE(PressOk(P)) << "no message box after Save";
+    const QString Saved = ConfigHome + "/lunaro/lupref.ini";
+    QFile File(Saved);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return File.exists(); }, WaitMs)) << Saved.toStdString();
+    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(File.readAll().startsWith("59\r\n-18\r\n1\r\n12\r\n"));
+    struct stat Folder;
+    ASSERT_EQ(::stat(QFile::encodeName(ConfigHome + "/lunaro").constData(), &Folder), 0);
+    EXPECT_EQ(Folder.st_mode & 0777, 0700u) << "the folder is the user's only";
+    EXPECT_FALSE(QFile::exists(Home.filePath("lupref.ini")));
+    ASSERT_TRUE(Press(P, "Exit"));
+    EXPECT_EQ(P.WaitForExit(), std::optional<int>(0));
 }
 
 // On X11 the main window is a normal window that keeps off the task bar and the pager, also
