@@ -213,7 +213,7 @@ def resident_mb(pid):
     return kib * 1024 / 1e6
 
 
-def steady(exe, display, args=(), settle=8.0, window=10.0):
+def steady(exe, display, args=(), settle=12.0, window=10.0):
     """A running copy's resident memory (MB) once it has settled, and its wake-ups per second
     over the window that follows."""
     with Session(display) as session:
@@ -295,8 +295,8 @@ def desktop_rows(helper, floor, ours, runs, steady_runs):
         'that of a run to the floor\'s run beside it; the goal is judged by the median ratio.',
         f'Steady figures: {steady_runs} runs of each case, the program on {LATE_DAY} (its clock '
         'standing at noon), when the walk of the phase picture from the new moon goes through '
-        'nearly every picture. The resident memory is read 8 s after the start, when the walk '
-        'has ended; the wake-ups are the times the process\'s threads went to sleep (voluntary '
+        'nearly every picture. The resident memory is read 12 s after the start, when the walk '
+        'has ended and the map\'s hover timer has made its one tick; the wake-ups are the times the process\'s threads went to sleep (voluntary '
         'context switches) in the 10 s after that, per second. Hidden: the Hide button pressed '
         '5 s after the start, with the tray host trayer as the notification area.',
     ]
