@@ -53,12 +53,17 @@ TForm1::TForm1(QWidget *Parent, TPreferenceFile Preferences)
         move(Screen->availableGeometry().center() - rect().center());
 
     BuildControls();
+    // The phase pictures show one at a time: only the shown one keeps its pixels.
+    for (int N = 1; N <= 28; ++N)
+        Image(N)->ReleaseWhenHidden = true;
     NameControls();
     CreateTrayComponents();
     CreateHolidayMenu();
     ConnectEvents();
     FitCaptions();
     FormCreate(this);
+    // Not shown yet: the marker's blink waits for the window.
+    FollowMarkerBlink();
     FormComplete = true;
 }
 

@@ -164,6 +164,9 @@ public:
     void mapClick(QObject *Sender);
     void Timer3Timer(QObject *Sender);
     void Timer4Timer(QObject *Sender);
+    // The marker's blink rests while the window is hidden or minimized, where nobody sees it,
+    // and starts again in its shown second when the window shows.
+    void FollowMarkerBlink();
 
     // --- Coordinate lists and time zone (CoordinateLists.cpp) ---
     // The items of the lists, as the form fills them: ListLat1 89°N .. 00°N, 00°S .. 89°S,
@@ -187,6 +190,8 @@ public:
     void Check05Click(QObject *Sender);
     // The time-zone item after "+12": the system's zone, with its summer time.
     static constexpr int SystemZoneItem = 25;
+    // The tooltip and screen-reader description of that item: the zone's name.
+    static QString SystemZoneDescription();
     bool SystemZoneChosen() const;
     // Enables the summer-time and half-hour boxes for a fixed zone; the system's zone has its
     // own summer time.
@@ -234,8 +239,14 @@ public:
     // Sets uppgang, nedgang, soluppgang and solnedgang from the calendar's values.
     void ShowRiseSetTimes();
 
+protected:
+    void showEvent(QShowEvent *Event) override;
+    void hideEvent(QHideEvent *Event) override;
+    void changeEvent(QEvent *Event) override;
+
 private:
     TPreferenceFile Preferences; // where LoadPreferences reads and Save writes
+    bool MarkerBlinkResting = false;
     // The form description (FormDescription.cpp) holds every control: BuildControls creates them
     // into their members, NameControls gives them their names and descriptions for screen
     // readers, ConnectEvents wires their events to the handlers.
