@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QTimer>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -20,6 +21,12 @@ constexpr char Request[] = "show\n";
 constexpr char Reply[] = "shown\n";
 // How long a later start waits between attempts to reach a copy that is still starting.
 constexpr int RetryInterval = 20;
+// A connection that has not sent its request this long after it was accepted is dropped.
+constexpr int RequestTimeout = 2000;
+// At most this many connections wait for their request at once; more wait in the listen queue.
+constexpr int MaxPendingConnections = 4;
+// How long the copy stops accepting when accepting fails (no descriptor left).
+constexpr int AcceptPause = 1000;
 
 // A directory of the user's own that nobody else may enter.
 bool IsPrivateDirectory(const QByteArray &Path) {
@@ -46,9 +53,10 @@ bool SocketAddress(const QString &Path, sockaddr_un &Address) {
     return true;
 }
 
-// Connects to the socket, or answers -1.
+// Connects to the socket, or answers -1. The connection does not wait: a copy whose listen queue
+// is full (it is stopped, or others fill it) refuses it, and the caller tries again in its time.
 int Connect(const sockaddr_un &Address) {
-    const int Socket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int Socket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (Socket < 0)
         return -1;
     if (connect(Socket, reinterpret_cast<const sockaddr *>(&Address), sizeof Address) != 0) {
@@ -157,23 +165,52 @@ void TSingleInstance::Serve(std::function<void(QObject *Sender)> OnActivate) {
 }
 
 void TSingleInstance::Accept() {
-    for (;;) {
+    while (FPending < MaxPendingConnections) {
         const int Connection = accept4(FListen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (Connection < 0)
+        if (Connection < 0) {
+            if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+                // No descriptor left (or another failure that would repeat at once): the socket
+                // stays readable, so the copy stops listening for a while instead of spinning.
+                FNotifier->setEnabled(false);
+                FPaused = true;
+                QTimer::singleShot(AcceptPause, this, [this] {
+                    FPaused = false;
+                    ListenAgain();
+                });
+            }
             return;
+        }
         if (!PeerIsUser(Connection)) {
             close(Connection);
             continue;
         }
         // The request follows the connection; it is read when it is there, so that a caller that
-        // sends nothing holds up nothing.
+        // sends nothing holds up nothing, and dropped when it does not come in time.
+        ++FPending;
         auto *Notifier = new QSocketNotifier(Connection, QSocketNotifier::Read, this);
-        connect(Notifier, &QSocketNotifier::activated, this, [this, Notifier, Connection] {
+        auto *Limit = new QTimer(Notifier);
+        Limit->setSingleShot(true);
+        auto Done = [this, Notifier, Connection](bool Read) {
             Notifier->setEnabled(false);
             Notifier->deleteLater();
-            Answer(Connection);
-        });
+            --FPending;
+            if (Read)
+                Answer(Connection);
+            else
+                close(Connection);
+            ListenAgain();
+        };
+        connect(Notifier, &QSocketNotifier::activated, this, [Done] { Done(true); });
+        connect(Limit, &QTimer::timeout, this, [Done] { Done(false); });
+        Limit->start(RequestTimeout);
     }
+    // As many as it keeps wait already: the rest wait in the listen queue.
+    FNotifier->setEnabled(false);
+}
+
+void TSingleInstance::ListenAgain() {
+    if (FNotifier && FPending < MaxPendingConnections && !FPaused)
+        FNotifier->setEnabled(true);
 }
 
 void TSingleInstance::Answer(int Connection) {

@@ -43,6 +43,7 @@ public:
 
 private:
     void Accept();
+    void ListenAgain();
     void Answer(int Connection);
 
     QString FLockPath;
@@ -50,5 +51,7 @@ private:
     int FLock = -1;
     int FListen = -1;
     QSocketNotifier *FNotifier = nullptr;
+    int FPending = 0;     // accepted connections whose request has not come yet
+    bool FPaused = false; // accepting failed: listening again after a pause
     std::function<void(QObject *Sender)> FOnActivate;
 };
