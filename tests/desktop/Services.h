@@ -88,6 +88,8 @@ public:
 
     static QString Executable();
 
+    // Sets a variable of the program's environment, before Start.
+    void SetEnvironment(const QString &Name, const QString &Value);
     // Starts the program; false when it could not be started.
     bool Start();
     qint64 Pid() const { return FProcess.processId(); }
@@ -96,6 +98,10 @@ public:
     std::optional<int> WaitForExit(int Ms = WaitMs);
     // Ends it as SIGKILL does, leaving whatever it had set up behind.
     void Kill();
+    // Sends it a signal.
+    void Signal(int Number);
+    // Its preferences file as it is now.
+    QByteArray Preferences() const;
     // What the program wrote to its standard output and error.
     QString Output();
 
