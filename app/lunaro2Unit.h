@@ -107,6 +107,10 @@ public:
     std::array<TImage *, 32> PhasePictures{}; // indexes 1..31; empty until FormCreate fills it
     int32_t LatDegrees = 0;
     int32_t LongDegrees = 0;
+    // At 0 whole degrees, the side of the equator or of Greenwich the place lies on: 0.22 S is 0
+    // degrees south with 22 hundredths. Without meaning at other degrees.
+    bool LatZeroSouth = false;
+    bool LongZeroEast = false;
     int32_t HiddenToTray = 0;
     int32_t TargetPicture = 0;
     int32_t CurrentPicture = 0;
@@ -139,7 +143,8 @@ public:
     void ButtonSparaClick(QObject *Sender);
     void CheckfiskeClick(QObject *Sender);
     void ButtonweekClick(QObject *Sender);
-    // Preference line i (1..10, or beyond for extra lines); empty when the line does not exist.
+    // Preference line i (a TPreferenceLine, or beyond for further lines); empty when the line
+    // does not exist.
     QString PrefLine(int I) const;
     // Replaces preference line i, adding empty lines before it when needed.
     void SetPrefLine(int I, const QString &Text);
@@ -151,13 +156,16 @@ public:
     void Timer4Timer(QObject *Sender);
 
     // --- Coordinate lists and time zone (CoordinateLists.cpp) ---
-    // The items of the lists, as the form fills them: ListLat1 89°N .. 89°S, ListLong1 180°W ..
-    // 180°E, ListLat2 and ListLong2 the hundredths, ListBox3 the zones (and, in
-    // FormDescription.cpp, ListBox1 the years 1600..2999 and ListBox2 the months).
+    // The items of the lists, as the form fills them: ListLat1 89°N .. 00°N, 00°S .. 89°S,
+    // ListLong1 180°W .. 00°W, 00°E .. 180°E, ListLat2 and ListLong2 the hundredths, ListBox3 the
+    // zones (and, in FormDescription.cpp, ListBox1 the years 1600..2999 and ListBox2 the months).
     static QStringList LatitudeItems();
     static QStringList LongitudeItems();
     static QStringList HundredthItems();
     static QStringList TimeZoneItems();
+    // The item of ListLat1 (ListLong1) for whole degrees, with the side of a zero.
+    static int LatitudeIndex(int Degrees, bool ZeroSouth);
+    static int LongitudeIndex(int Degrees, bool ZeroEast);
     static QStringList YearItems();
     static QStringList MonthItems();
     void ListLat1Click(QObject *Sender);

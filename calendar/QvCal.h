@@ -92,6 +92,37 @@ public:
     void Assign(const TCalendarColors &Source) { *this = Source; }
 };
 
+// What a cell is, as far as its look depends on it.
+struct TCellKind {
+    bool Header = false;        // the row of weekday names
+    bool WeekendColumn = false; // Sunday's column, and Saturday's with SaturdayAsSunday
+    bool Day = false;           // holds a day of the month
+    bool Today = false;
+    bool Current = false; // the grid's current cell: the selected day
+    bool Holiday = false; // a public holiday (a holiday code above 0)
+    bool Marked = false;  // a marked day, with coShowMarks
+};
+
+// How a cell is drawn: a filled rectangle, a push button, the selected day's pressed button with
+// an inner rectangle, or a filled rectangle inside the selection frame.
+enum TCellFace : uint8_t { cfFilled, cfButton, cfPressedButton, cfFramed };
+
+struct TCellLook {
+    TCellFace Face = cfFilled;
+    TColor Background = clWindow; // the fill, or a pressed button's inner rectangle
+    TColor Text = clWindowText;
+    bool Bold = false;
+    TColor Frame = clHighlight; // the outline of the frame or of the inner rectangle
+};
+
+// The look of a cell in the draw styles cdsColorGrid and cdsButtons (cdsMonoGrid draws text
+// only). In the colour grid a day takes, by rising precedence, the Standard, Weekend, Today,
+// Holiday and Marked colours, and the selected day the Selected ones, or with FrameSelection a
+// frame around any of the others; header and button cells take the Headers colours with the
+// Weekend text colour in weekend columns. Today and public holidays are bold.
+TCellLook CellLook(TCalendarDrawStyle Style, bool FrameSelection, const TCellKind &Kind,
+                   const TCalendarColors &Background, const TCalendarColors &Text);
+
 // Holiday codes: public holidays above 0, other named days below 0, 0 for neither. The codes
 // from hcFrauentag and from hcOstersonntagNamed on come from the rules by year only
 // (TQvCalendar::HolidaysByYear).
@@ -283,6 +314,10 @@ private:
     QString CellText(int ACol, int ARow) const;
     void ChangeMonth(int Delta);
     void DrawButton(TCanvas &Canvas, TRect Rect, bool Pressed);
+    // The kind of the cell being painted; writes the day's holiday code (see Holidays).
+    TCellKind PaintedCellKind(int ACol, int ARow, const QString &Text);
+    // Draws the cell's face as Look says; leaves the canvas's font as the text needs it.
+    void DrawCellFace(TCanvas &Canvas, TRect &Rect, const TCellLook &Look);
 
     void CalcMoonData(TDateTime Date, const TDayOffset &Zone);
     void CalcSunData(TDateTime Date, const TDayOffset &Zone);

@@ -1,6 +1,7 @@
 // The rise and set captions show the events of the selected local day, in a fixed zone or in
 // the system's zone with its summer time; the zone set by the test through TZ.
 #include "FormFixture.h"
+#include "app/PreferenceLines.h"
 #include "astro/LocalDay.h"
 
 #include <QImage>
@@ -138,7 +139,7 @@ TEST_F(TimeZoneChoiceTest, SystemZoneFollowsSummerTimeOnTheDaysOfTheChange) {
     ASSERT_EQ(Form->ListBox3->Count(), 26);
     EXPECT_EQ(Form->ListBox3->Items(TForm1::SystemZoneItem), "Europe/Stockholm (auto)");
     ClickItem(Form->ListBox3, TForm1::SystemZoneItem);
-    EXPECT_EQ(Form->PrefLine(4), "25");
+    EXPECT_EQ(Form->PrefLine(ZoneItemLine), "25");
     EXPECT_FALSE(Form->Checksommar->isEnabled());
     EXPECT_FALSE(Form->Check05->isEnabled());
     // Summer time from 31 March 01:00 UT to 27 October 01:00 UT: the moonrise of 27 October
@@ -180,11 +181,11 @@ TEST_F(TimeZoneChoiceTest, BoxesHaveNoEffectWithTheSystemZoneAndComeBackWithAFix
     EXPECT_EQ(WhitePixels(Form->Checksommar), 0);
     EXPECT_EQ(WhitePixels(Form->Check05), 0);
     EXPECT_EQ(Form->TimeZoneOffset, 1.0L);
-    EXPECT_EQ(Form->PrefLine(3), "1");
+    EXPECT_EQ(Form->PrefLine(ZoneHoursLine), "1");
     // The boxes keep their state and lines, but cannot be used.
     EXPECT_TRUE(Form->Checksommar->isChecked());
-    EXPECT_EQ(Form->PrefLine(5), "1");
-    EXPECT_EQ(Form->PrefLine(7), "0.5");
+    EXPECT_EQ(Form->PrefLine(SummerHourLine), "1");
+    EXPECT_EQ(Form->PrefLine(HalfHourLine), "0.5");
     ClickBox(Form->Checksommar);
     EXPECT_TRUE(Form->Checksommar->isChecked());
     EXPECT_EQ(Form->TimeZoneOffset, 1.0L);
@@ -193,7 +194,7 @@ TEST_F(TimeZoneChoiceTest, BoxesHaveNoEffectWithTheSystemZoneAndComeBackWithAFix
     EXPECT_GT(WhitePixels(Form->Checksommar), 0);
     EXPECT_TRUE(Form->Check05->isEnabled());
     EXPECT_EQ(Form->TimeZoneOffset, 2.5L);
-    EXPECT_EQ(Form->PrefLine(4), "13");
+    EXPECT_EQ(Form->PrefLine(ZoneItemLine), "13");
 }
 
 struct TLoadCase {
