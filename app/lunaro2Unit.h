@@ -93,9 +93,6 @@ public:
     TTimer *Timer3 = nullptr; // hides the map's hover label
     TTimer *Timer4 = nullptr; // blinks the map marker
 
-    // While hidden, looks for the notification area going away; made by the first Hide.
-    TTimer *TrayWatch = nullptr;
-
     TTrayIcon *Traymoon = nullptr;
     std::array<TTrayIcon *, 29> TrayIcons{}; // TrayIcon1..TrayIcon28 at indexes 1..28
     TTrayIcon *TrayIcon(int N) const { return TrayIcons.at(static_cast<size_t>(N)); }
@@ -203,8 +200,8 @@ public:
 
     // --- Tray behaviour (TrayBehaviour.cpp) ---
     void Button2Click(QObject *Sender);
-    // While hidden: when the notification area has gone, the window shows minimized.
-    void TrayWatchTimer(QObject *Sender);
+    // The notification area came or went: a window hidden there while it went shows minimized.
+    void TrayAreaChanged();
     void Open1Click(QObject *Sender);
     void Close1Click(QObject *Sender);
     void Button3Click(QObject *Sender);

@@ -6,16 +6,21 @@
 #include "Services.h"
 #include "StatusNotifierHost.h"
 
+#include <QDBusVariant>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -331,6 +336,119 @@ TEST_P(DesktopTest, ActivateAndContextMenuOpenTheMenuOnlyWhereThePointerIsKnown)
     }
 }
 
+// Hosts that honour ItemIsMenu (KDE Plasma, the AppIndicator extension) open the exported menu
+// themselves on a left click, at the icon, on X11 and Wayland alike: they ask AboutToShow and read
+// the layout, and the program opens no menu of its own. Every call gets an answer, one for an
+// entry or a property the menu does not have an error at once.
+TEST_P(DesktopTest, ALeftClickOpensTheMenuThroughAHostThatHonoursItemIsMenu) {
+    TProgram &P = StartProgram();
+    const auto Item = WaitItem(P);
+    ASSERT_TRUE(Item);
+    ASSERT_TRUE(WaitMainWindow(P));
+    const std::optional<TItemProperties> Properties = ReadItem(Bus->Connection(), *Item);
+    ASSERT_TRUE(Properties);
+    EXPECT_TRUE(Properties->ItemIsMenu) << "the menu opens on the left button";
+    ASSERT_TRUE(Press(P, "Hide"));
+    ASSERT_TRUE(WaitMainWindowGone(P));
+
+    const auto Layout = MenuLayout(Bus->Connection(), Item->Service, Properties->Menu);
+    ASSERT_TRUE(Layout) << "the menu's layout cannot be read";
+    QStringList Entries;
+    for (const TMenuEntry &E : *Layout)
+        Entries << (E.Type == QLatin1String("separator") ? QStringLiteral("-") : E.Label);
+    EXPECT_EQ(Entries, QStringList({"Open", "-", "Exit"}));
+    QTest::qWait(300);
+    EXPECT_TRUE(Windows(P).isEmpty()) << Describe(Windows(P)).toStdString();
+
+    struct TCase {
+        int Id;
+        const char *Property;
+    };
+    for (const TCase &C : {TCase{99999, "label"}, TCase{1, "no-such-property"}}) {
+        const QDBusMessage Reply =
+            MenuProperty(Bus->Connection(), Item->Service, Properties->Menu, C.Id, C.Property);
+        EXPECT_EQ(Reply.errorName(), "org.freedesktop.DBus.Error.InvalidArgs")
+            << C.Id << " " << C.Property << ": " << Reply.errorMessage().toStdString();
+    }
+    const QVariant Label =
+        MenuProperty(Bus->Connection(), Item->Service, Properties->Menu, 1, "label")
+            .arguments()
+            .value(0);
+    EXPECT_EQ(Label.canConvert<QDBusVariant>() ? Label.value<QDBusVariant>().variant().toString()
+                                               : Label.toString(),
+              "Open");
+
+    ASSERT_TRUE(ChooseInMenu(*Item, "Open"));
+    EXPECT_TRUE(WaitMainWindow(P));
+}
+
+// Another desktop session of the same user (a second login, a remote desktop) has a bus of its
+// own; its start runs a copy of its own there. Two starts on one bus give one copy.
+TEST_P(DesktopTest, CopiesOnTwoSessionBusesBothRunAndTwoStartsOnOneBusGiveOne) {
+    TPrivateBus OtherBus("other-session");
+    ASSERT_TRUE(OtherBus.Running()) << OtherBus.Error().toStdString();
+    TStatusNotifierWatcher OtherWatcher(OtherBus.Connection());
+    ASSERT_TRUE(OtherWatcher.Running());
+    TProgram &First = StartProgram();
+    ASSERT_TRUE(WaitItem(First));
+    ASSERT_TRUE(WaitMainWindow(First));
+    // The same runtime folder, as a user's sessions share it.
+    Programs.push_back(std::make_unique<TProgram>(Platform, OtherBus.Address(), Runtime));
+    TProgram &Second = *Programs.back();
+    ASSERT_TRUE(Second.Start());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return OtherWatcher.ItemCount(Second.Pid()) == 1; }, WaitMs))
+        << Second.Output().toStdString();
+    EXPECT_TRUE(Second.Running());
+    EXPECT_TRUE(First.Running());
+    EXPECT_EQ(Bus->OwnerPid("org.lunaro.Lunaro"), First.Pid());
+    EXPECT_EQ(OtherBus.OwnerPid("org.lunaro.Lunaro"), Second.Pid());
+
+    TProgram &Third = StartProgram();
+    EXPECT_EQ(Third.WaitForExit(), std::optional<int>(0)) << Third.Output().toStdString();
+    EXPECT_EQ(Watcher->Items().size(), 1);
+    EXPECT_TRUE(First.Running());
+    Second.Kill(); // before its bus goes
+}
+
+// Every desktop sends SIGTERM at logout: the program ends as "Exit" does, its icon leaves the
+// panel, and nothing is saved.
+TEST_P(DesktopTest, EndSignalsEndTheProgramAsExitDoes) {
+    for (const int Signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(Signal));
+        TProgram &P = StartProgram();
+        ASSERT_TRUE(WaitItem(P));
+        ASSERT_TRUE(WaitMainWindow(P));
+        const QByteArray Saved = P.Preferences();
+        P.Signal(Signal);
+        EXPECT_EQ(P.WaitForExit(), std::optional<int>(0)) << "ended by the signal itself";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Watcher->Items().isEmpty(); }, WaitMs));
+        EXPECT_EQ(P.Preferences(), Saved);
+    }
+}
+
+// A panel that holds the watcher's name but answers nothing: the window shows as quickly as
+// ever (Qt's own item waited 25 s for it).
+TEST_P(DesktopTest, APanelThatNeverAnswersDoesNotDelayTheWindow) {
+    Watcher.reset();
+    QProcess Silent;
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    Environment.insert("LUNARO_TEST_SILENT_WATCHER", Bus->Address());
+    Silent.setProcessEnvironment(Environment);
+    Silent.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    Silent.start(QCoreApplication::applicationFilePath(), QStringList());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Silent.canReadLine(); }, WaitMs));
+    ASSERT_TRUE(Bus->OwnerPid("org.kde.StatusNotifierWatcher") == Silent.processId());
+
+    QElapsedTimer Clock;
+    Clock.start();
+    TProgram &P = StartProgram();
+    EXPECT_TRUE(WaitMainWindow(P)) << P.Output().toStdString();
+    EXPECT_LT(Clock.elapsed(), 5000);
+    P.Kill();
+    Silent.kill();
+    Silent.waitForFinished(WaitMs);
+}
+
 TEST_P(DesktopTest, ASecondStartBringsTheRunningCopyBackAndAKilledCopyStopsNoStart) {
     TProgram &First = StartProgram();
     ASSERT_TRUE(WaitItem(First));
@@ -428,13 +546,13 @@ TEST_P(X11DesktopTest, TheMoonPictureShowsTheDayClickedAfterTheKeysLeftTheMonth)
     if (FakeTime.isEmpty())
         GTEST_SKIP() << "libfaketime is not installed";
     auto &P = *Programs.emplace_back(std::make_unique<TProgram>(Platform, Bus->Address(), Runtime));
-    P.SetVariable("LD_PRELOAD", FakeTime);
-    P.SetVariable("FAKETIME", "@2026-12-31 12:00:00");
-    P.SetVariable("FAKETIME_DONT_FAKE_MONOTONIC", "1"); // the timers run as they do
-    P.SetVariable("TZ", "UTC");
+    P.SetEnvironment("LD_PRELOAD", FakeTime);
+    P.SetEnvironment("FAKETIME", "@2026-12-31 12:00:00");
+    P.SetEnvironment("FAKETIME_DONT_FAKE_MONOTONIC", "1"); // the timers run as they do
+    P.SetEnvironment("TZ", "UTC");
     // Under AddressSanitizer the preloaded library comes before its runtime.
-    P.SetVariable("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") +
-                                      ":fast_unwind_on_malloc=0:verify_asan_link_order=0");
+    P.SetEnvironment("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") +
+                                         ":fast_unwind_on_malloc=0:verify_asan_link_order=0");
     ASSERT_TRUE(P.Start());
     ASSERT_TRUE(WaitMainWindow(P));
     const auto Calendar = A11y->FindControl(P.Pid(), "Calendar");

@@ -199,9 +199,19 @@ QString TProgram::Executable() {
     return QStringLiteral(LUNARO_EXECUTABLE);
 }
 
-void TProgram::SetVariable(const QString &Name, const QString &Value) {
+void TProgram::SetEnvironment(const QString &Name, const QString &Value) {
     FEnvironment.insert(Name, Value);
     FProcess.setProcessEnvironment(FEnvironment);
+}
+
+void TProgram::Signal(int Number) {
+    if (FProcess.state() != QProcess::NotRunning)
+        ::kill(static_cast<pid_t>(FProcess.processId()), Number);
+}
+
+QByteArray TProgram::Preferences() const {
+    QFile F(FWorkDir.filePath("lupref.ini"));
+    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
 }
 
 bool TProgram::Start() {
