@@ -90,12 +90,12 @@ std::optional<TAccessibilityBus::TControl> TAccessibilityBus::FindIn(const QStri
 }
 
 std::optional<TAccessibilityBus::TControl>
-TAccessibilityBus::FindControl(qint64 Pid, const QString &Name, int Ms) {
+TAccessibilityBus::FindControl(qint64 Pid, const QString &Name, int Ms, int Depth) {
     std::optional<TControl> Found;
     (void)QTest::qWaitFor(
         [&] {
             if (const std::optional<QString> Service = ServiceOf(Pid))
-                Found = FindIn(*Service, RootPath, Name, 1);
+                Found = FindIn(*Service, RootPath, Name, Depth);
             return Found.has_value();
         },
         Ms);

@@ -30,8 +30,9 @@ public:
         QString Path;
     };
     // The control of the process's top-level window whose name is Name, once the program has
-    // put its window on the bus.
-    std::optional<TControl> FindControl(qint64 Pid, const QString &Name, int Ms = WaitMs);
+    // put its window on the bus; Depth levels of containers below the window are looked into.
+    std::optional<TControl> FindControl(qint64 Pid, const QString &Name, int Ms = WaitMs,
+                                        int Depth = 1);
     // Runs the control's action called Action (e.g. "Press"), as a screen reader's user does.
     bool DoAction(const TControl &Control, const QString &Action);
 

@@ -6,6 +6,8 @@
 #include "Services.h"
 #include "StatusNotifierHost.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTest>
@@ -377,6 +379,51 @@ TEST_P(X11DesktopTest, TheMainWindowIsANormalWindowOffTheTaskBarAndPager) {
     ASSERT_TRUE(Back);
     EXPECT_EQ(Back->Id, Id);
     ExpectOffTheTaskBar("after Hide and Open");
+}
+
+// libfaketime's library (Debian's libfaketime), or empty.
+QString FakeTimeLibrary() {
+    const QDir Lib(QStringLiteral("/usr/lib"));
+    for (const QString &Arch : Lib.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString Path = Lib.filePath(Arch + QStringLiteral("/faketime/libfaketime.so.1"));
+        if (QFileInfo::exists(Path))
+            return Path;
+    }
+    return QString();
+}
+
+// A first start (no preferences file) whose message box stays open over midnight, with the
+// clock a thousand times as fast, the program's timers too: the hourly refresh ticks while the
+// box is open and the window is still being made. The program goes on, and once the box is
+// closed its window shows.
+TEST_P(DesktopTest, AFirstStartsMessageOpenOverMidnightEndsNothing) {
+    const QString FakeTime = FakeTimeLibrary();
+    if (FakeTime.isEmpty())
+        GTEST_SKIP() << "libfaketime is not installed";
+    Programs.push_back(std::make_unique<TProgram>(Platform, Bus->Address(), Runtime));
+    TProgram &P = *Programs.back();
+    P.WithoutPreferences();
+    P.SetEnvironment("LD_PRELOAD", FakeTime);
+    P.SetEnvironment("FAKETIME", "@2024-03-30 22:00:00 x1000");
+    P.SetEnvironment("DONT_FAKE_MONOTONIC", "0");
+    P.SetEnvironment("TZ", "Europe/Berlin");
+    // A sanitizer's runtime then is not the first library: it need not be.
+    P.SetEnvironment("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") +
+                                         QStringLiteral(":fast_unwind_on_malloc=0"
+                                                        ":verify_asan_link_order=0"));
+    ASSERT_TRUE(P.Start());
+    const auto Ok = A11y->FindControl(P.Pid(), "OK", WaitMs, 3);
+    ASSERT_TRUE(Ok) << "no message box with OK";
+    // Twelve seconds are more than three hours of the program's clock: midnight in Berlin is
+    // one hour after the start.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return !P.Running(); }, 12000))
+        << "the program ended while its first message was open";
+    ASSERT_TRUE(P.Running());
+    ASSERT_TRUE(A11y->DoAction(*Ok, QStringLiteral("Press")));
+    ASSERT_TRUE(WaitMainWindow(P)) << Describe(Windows(P)).toStdString();
+    EXPECT_TRUE(WaitItem(P));
+    ASSERT_TRUE(Press(P, "Exit"));
+    EXPECT_EQ(P.WaitForExit(), std::optional<int>(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(X11, DesktopTest, testing::Values("xcb"));

@@ -88,6 +88,11 @@ public:
 
     static QString Executable();
 
+    // Before Start: a variable of the program's environment (a clock of libfaketime, a zone).
+    void SetEnvironment(const QString &Name, const QString &Value);
+    // Before Start: no preferences file, as at a first start (its message box then waits).
+    void WithoutPreferences() { FWithPreferences = false; }
+
     // Starts the program; false when it could not be started.
     bool Start();
     qint64 Pid() const { return FProcess.processId(); }
@@ -104,6 +109,7 @@ private:
     QProcess FProcess;
     QProcessEnvironment FEnvironment;
     QString FOutput;
+    bool FWithPreferences = true;
 };
 
 // Runs a command to its end; its standard output, or nothing when it failed.
