@@ -426,6 +426,40 @@ TEST_P(DesktopTest, AFirstStartsMessageOpenOverMidnightEndsNothing) {
     EXPECT_EQ(P.WaitForExit(), std::optional<int>(0));
 }
 
+// Clocks at the ends of the days the calendar can show, whose local time in the zone lies past
+// them, a thousand times as fast so that the hourly refresh runs too: the program starts, shows
+// its window and goes on.
+TEST_P(DesktopTest, AnyClockStartsTheProgram) {
+    const QString FakeTime = FakeTimeLibrary();
+    if (FakeTime.isEmpty())
+        GTEST_SKIP() << "libfaketime is not installed";
+    const struct {
+        const char *Clock, *Zone;
+    } Cases[] = {
+        {"@9999-12-31 23:59:50 x1000", "Europe/Berlin"},
+        {"@0001-01-01 00:00:00 x1000", "America/New_York"},
+    };
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Clock);
+        Programs.push_back(std::make_unique<TProgram>(Platform, Bus->Address(), Runtime));
+        TProgram &P = *Programs.back();
+        P.SetEnvironment("LD_PRELOAD", FakeTime);
+        P.SetEnvironment("FAKETIME", C.Clock);
+        P.SetEnvironment("DONT_FAKE_MONOTONIC", "0");
+        P.SetEnvironment("TZ", C.Zone);
+        P.SetEnvironment("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") +
+                                             QStringLiteral(":fast_unwind_on_malloc=0"
+                                                            ":verify_asan_link_order=0"));
+        ASSERT_TRUE(P.Start());
+        ASSERT_TRUE(WaitMainWindow(P)) << P.Output().toStdString();
+        // Five seconds are more than an hour of the program's clock.
+        EXPECT_FALSE(QTest::qWaitFor([&] { return !P.Running(); }, 5000)) << "the program ended";
+        ASSERT_TRUE(P.Running()) << P.Output().toStdString();
+        ASSERT_TRUE(Press(P, "Exit"));
+        EXPECT_EQ(P.WaitForExit(), std::optional<int>(0));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(X11, DesktopTest, testing::Values("xcb"));
 INSTANTIATE_TEST_SUITE_P(Wayland, DesktopTest, testing::Values("wayland"));
 INSTANTIATE_TEST_SUITE_P(X11, X11DesktopTest, testing::Values("xcb"));
