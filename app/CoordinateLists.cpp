@@ -1,5 +1,6 @@
 // The latitude, longitude and time-zone lists with the summer-time and half-hour boxes.
 #include "app/PhaseModel.h"
+#include "app/PreferenceLines.h"
 #include "app/lunaro2Unit.h"
 #include "calendar/QvCal.h"
 #include "platform/SystemZone.h"
@@ -7,30 +8,52 @@
 #include <cmath>
 
 namespace {
+constexpr int MaxLatitude = 89;
+constexpr int MaxLongitude = 180;
+
 // A whole-degree item: at least two digits, the degree sign and the hemisphere ("09°N",
-// "100°W"); zero is "00" with neither.
+// "100°W", "00°S").
 QString DegreeItem(int Degrees, QChar Hemisphere) {
-    if (Degrees == 0)
-        return QStringLiteral("00");
     return QStringLiteral("%1°%2").arg(Degrees, 2, 10, QLatin1Char('0')).arg(Hemisphere);
 }
 
-// Items Max°Positive .. 01°Positive, 00, 01°Negative .. Max°Negative.
+// Items Max°Positive .. 00°Positive, 00°Negative .. Max°Negative: zero on either side, so that
+// the hundredths reach both ways from it.
 QStringList DegreeItems(int Max, QChar Positive, QChar Negative) {
     QStringList Items;
-    for (int D = Max; D >= -Max; --D)
-        Items << DegreeItem(std::abs(D), D > 0 ? Positive : Negative);
+    for (int D = Max; D >= 0; --D)
+        Items << DegreeItem(D, Positive);
+    for (int D = 0; D <= Max; ++D)
+        Items << DegreeItem(D, Negative);
     return Items;
 }
 
+int DegreeIndex(int Max, int Degrees, bool ZeroNegative) {
+    const bool Positive = Degrees > 0 || (Degrees == 0 && !ZeroNegative);
+    return Positive ? Max - Degrees : Max + 1 - Degrees;
+}
+
+// The whole degrees of a degree item, and whether a zero lies on the negative side.
+int DegreesOfIndex(int Max, int Index, bool &ZeroNegative) {
+    ZeroNegative = Index == Max + 1;
+    return Index <= Max ? Max - Index : Max + 1 - Index;
+}
 } // namespace
 
 QStringList TForm1::LatitudeItems() {
-    return DegreeItems(89, QLatin1Char('N'), QLatin1Char('S'));
+    return DegreeItems(MaxLatitude, QLatin1Char('N'), QLatin1Char('S'));
 }
 
 QStringList TForm1::LongitudeItems() {
-    return DegreeItems(180, QLatin1Char('W'), QLatin1Char('E'));
+    return DegreeItems(MaxLongitude, QLatin1Char('W'), QLatin1Char('E'));
+}
+
+int TForm1::LatitudeIndex(int Degrees, bool ZeroSouth) {
+    return DegreeIndex(MaxLatitude, Degrees, ZeroSouth);
+}
+
+int TForm1::LongitudeIndex(int Degrees, bool ZeroEast) {
+    return DegreeIndex(MaxLongitude, Degrees, ZeroEast);
 }
 
 QStringList TForm1::HundredthItems() {
@@ -52,17 +75,34 @@ QStringList TForm1::TimeZoneItems() {
         else
             Items << (Zone > 0 ? QStringLiteral("+%1").arg(Zone) : QString::number(Zone));
     }
-    Items << SystemTimeZoneName() + QStringLiteral(" (auto)");
+    // The system's zone by a short caption that fits the list whatever its name; the name is
+    // the item's tooltip and description.
+    Items << QStringLiteral("Local (auto)");
     return Items;
+}
+
+QString TForm1::SystemZoneDescription() {
+    return QStringLiteral("The computer's time zone, %1, with its summer time")
+        .arg(SystemTimeZoneName());
 }
 
 // The four coordinate lists do the same: take the whole degrees from the degree lists and apply
 // the place, which also reads the hundredths lists. A degree list left without a selection (the
-// user can Ctrl+click its item away) keeps the applied degrees, from lines 1 and 2.
+// user can Ctrl+click its item away) keeps the applied degrees, from lines 1, 2, 8 and 9.
 void TForm1::ListLat1Click(QObject *Sender) {
     const int Lat = ListLat1->ItemIndex(), Long = ListLong1->ItemIndex();
-    LatDegrees = Lat >= 0 ? 89 - Lat : PrefLine(1).toInt();
-    LongDegrees = Long >= 0 ? 180 - Long : PrefLine(2).toInt();
+    if (Lat >= 0) {
+        LatDegrees = DegreesOfIndex(MaxLatitude, Lat, LatZeroSouth);
+    } else {
+        LatDegrees = PrefLine(LatitudeLine).toInt();
+        LatZeroSouth = HundredthsLineNegative(PrefLine(LatitudeHundredthsLine));
+    }
+    if (Long >= 0) {
+        LongDegrees = DegreesOfIndex(MaxLongitude, Long, LongZeroEast);
+    } else {
+        LongDegrees = PrefLine(LongitudeLine).toInt();
+        LongZeroEast = HundredthsLineNegative(PrefLine(LongitudeHundredthsLine));
+    }
     mapClick(Sender);
 }
 
@@ -84,27 +124,27 @@ void TForm1::ListBox3Click(QObject *Sender) {
         TimeZoneOffset = RoundSixByte(SystemZoneDay(DateOf(QvCalendar->SelectedDate())).After);
     } else {
         // Any line 7 other than "0" adds the half hour, always toward the east.
-        const long double HalfHour = PrefLine(7) == QStringLiteral("0") ? 0.0L : 0.5L;
+        const long double HalfHour = PrefLine(HalfHourLine) == QStringLiteral("0") ? 0.0L : 0.5L;
         bool SummerOk = false;
-        const int Summer = PrefLine(5).trimmed().toInt(&SummerOk);
+        const int Summer = PrefLine(SummerHourLine).trimmed().toInt(&SummerOk);
         TimeZoneOffset =
             RoundSixByte((SummerOk ? Summer : 0) + ListBox3->ItemIndex() - 12 + HalfHour);
     }
 
-    SetPrefLine(3, QString::number(static_cast<long long>(std::trunc(TimeZoneOffset))));
-    SetPrefLine(4, QString::number(ListBox3->ItemIndex()));
+    SetPrefLine(ZoneHoursLine, QString::number(static_cast<long long>(std::trunc(TimeZoneOffset))));
+    SetPrefLine(ZoneItemLine, QString::number(ListBox3->ItemIndex()));
 
     UpdateCalendarInZone();
     CalendarChange(Sender);
 }
 
 void TForm1::ChecksommarClick(QObject *Sender) {
-    SetPrefLine(5, Checksommar->Checked() ? QStringLiteral("1") : QStringLiteral("0"));
+    SetPrefLine(SummerHourLine, Checksommar->Checked() ? QStringLiteral("1") : QStringLiteral("0"));
     ListBox3Click(Sender);
 }
 
 void TForm1::Check05Click(QObject *Sender) {
-    SetPrefLine(7, Check05->Checked() ? QStringLiteral("0.5") : QStringLiteral("0"));
+    SetPrefLine(HalfHourLine, Check05->Checked() ? QStringLiteral("0.5") : QStringLiteral("0"));
     ListBox3Click(Sender);
 }
 

@@ -98,23 +98,24 @@ enum TFlag : unsigned {
     fShownFirst = 1u << 9, // picture on the first frame: decoded while the window is built
 };
 
-// One control, all that the form says about it. Text is the caption or the resource path of a
-// picture (a memo starts with the default preference lines, a timer has none); Size is a timer's
-// interval or a caption's font size in points. Accessible is the name a screen reader says
-// (nullptr: the control's own text), Description what it adds; Items fills a list.
+// One control, all that the form says about it; a row names the fields it sets and leaves the
+// others at the values below. Text is the caption or the resource path of a picture (a memo
+// starts with the default preference lines, a timer has none). Accessible is the name a screen
+// reader says (nullptr: the control's own text), Description what it adds; Items fills a list.
 struct TFormRow {
     const char *Name;
     TMember Member;
-    const char *Parent; // nullptr: the form itself
-    int Left, Top, Width, Height;
-    const char *Text;
-    unsigned Flags;
-    int Size;
-    const char *Accessible;
-    const char *Description;
-    QStringList (*Items)();
-    const char *Tip;
-    THandlers Handlers;
+    const char *Parent = nullptr; // nullptr: the form itself
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+    const char *Text = "";
+    unsigned Flags = fNone;
+    int FontSize = 0; // a caption's, in points; 0: the form's size
+    int Interval = 0; // a timer's, in milliseconds
+    const char *Accessible = nullptr;
+    const char *Description = nullptr;
+    QStringList (*Items)() = nullptr;
+    const char *Tip = nullptr;
+    THandlers Handlers = {};
 };
 
 const char *const MoonCredit =
@@ -123,301 +124,352 @@ const char *const MoonCredit =
 // In creation order: later controls lie above earlier ones.
 // clang-format off
 const TFormRow FormDescription[] = {
-    {"Image29", Member<&TForm1::Image29>, nullptr, 0, 0, 632, 446,
-     ":/background.jpg", fStretch | fShownFirst, 0, "Background", nullptr, nullptr, nullptr, {}},
-    {"Panel1", Member<&TForm1::Panel1>, nullptr, 0, 0, 310, 310,
-     "", fNone, 0, "Moon phase",
-     "The Moon as it looks on the chosen day; its menu turns it as seen from the place", nullptr,
-     nullptr, {}},
-    {"Image1", Element<&TForm1::Images, 1>, "Panel1", 5, 5, 300, 300,
-     ":/moon/moon01.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
-    {"Image2", Element<&TForm1::Images, 2>, "Panel1", 5, 5, 300, 300,
-     ":/moon/moon02.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
-    {"Image3", Element<&TForm1::Images, 3>, "Panel1", 5, 5, 300, 300,
-     ":/moon/moon03.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
-    {"Image4", Element<&TForm1::Images, 4>, "Panel1", 5, 5, 300, 300,
-     ":/moon/moon04.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
-    {"Image5", Element<&TForm1::Images, 5>, "Panel1", 5, 5, 300, 300,
-     ":/moon/moon05.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
-    {"Image6", Element<&TForm1::Images, 6>, "Panel1", 5, 5, 300, 300,
-     ":/moon/moon06.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
-    {"Image7", Element<&TForm1::Images, 7>, "Panel1", 5, 5, 300, 300,
-     ":/moon/moon07.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
-    {"Image8", Element<&TForm1::Images, 8>, "Panel1", 5, 5, 300, 300,
-     ":/moon/moon08.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
-    {"Image9", Element<&TForm1::Images, 9>, "Panel1", 5, 5, 300, 300,
-     ":/moon/moon09.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
-    {"Image10", Element<&TForm1::Images, 10>, "Panel1", 5, 5, 300, 300,
-     ":/moon/moon10.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
-    {"Image11", Element<&TForm1::Images, 11>, "Panel1", 5, 5, 300, 300,
-     ":/moon/moon11.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
-    {"Image12", Element<&TForm1::Images, 12>, "Panel1", 5, 5, 300, 300,
-     ":/moon/moon12.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
-    {"Image13", Element<&TForm1::Images, 13>, "Panel1", 5, 5, 300, 300,
-     ":/moon/moon13.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
-    {"Image14", Element<&TForm1::Images, 14>, "Panel1", 5, 5, 300, 300,
-     ":/moon/moon14.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
-    {"Image15", Element<&TForm1::Images, 15>, "Panel1", 5, 5, 300, 300,
-     ":/moon/moon15.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
-    {"Image16", Element<&TForm1::Images, 16>, "Panel1", 5, 5, 300, 300,
-     ":/moon/moon16.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
-    {"Image17", Element<&TForm1::Images, 17>, "Panel1", 5, 5, 300, 300,
-     ":/moon/moon17.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
-    {"Image18", Element<&TForm1::Images, 18>, "Panel1", 5, 5, 300, 300,
-     ":/moon/moon18.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
-    {"Image19", Element<&TForm1::Images, 19>, "Panel1", 5, 5, 300, 300,
-     ":/moon/moon19.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
-    {"Image20", Element<&TForm1::Images, 20>, "Panel1", 5, 5, 300, 300,
-     ":/moon/moon20.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
-    {"Image21", Element<&TForm1::Images, 21>, "Panel1", 5, 5, 300, 300,
-     ":/moon/moon21.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
-    {"Image22", Element<&TForm1::Images, 22>, "Panel1", 5, 5, 300, 300,
-     ":/moon/moon22.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
-    {"Image23", Element<&TForm1::Images, 23>, "Panel1", 5, 5, 300, 300,
-     ":/moon/moon23.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
-    {"Image24", Element<&TForm1::Images, 24>, "Panel1", 5, 5, 300, 300,
-     ":/moon/moon24.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
-    {"Image25", Element<&TForm1::Images, 25>, "Panel1", 5, 5, 300, 300,
-     ":/moon/moon25.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
-    {"Image26", Element<&TForm1::Images, 26>, "Panel1", 5, 5, 300, 300,
-     ":/moon/moon26.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
-    {"Image27", Element<&TForm1::Images, 27>, "Panel1", 5, 5, 300, 300,
-     ":/moon/moon27.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
-    {"Image28", Element<&TForm1::Images, 28>, "Panel1", 5, 2, 300, 300,
-     ":/moon/moon28.png", fAutoSize, 0, "Moon phase", nullptr, nullptr, nullptr, {}},
-    {"Label9", Member<&TForm1::Label9>, "Panel1", 2, 294, 0, 0,
-     "+/- 1 day", fNone, 0, nullptr, nullptr, nullptr, nullptr, {}},
+    {.Name = "Image29", .Member = Member<&TForm1::Image29>, .Width = 632, .Height = 446,
+     .Text = ":/background.jpg", .Flags = fStretch | fShownFirst, .Accessible = "Background"},
+    {.Name = "Panel1", .Member = Member<&TForm1::Panel1>, .Width = 310, .Height = 310,
+     .Accessible = "Moon phase",
+     .Description = "The Moon as it looks on the chosen day; its menu turns it as seen from the place"},
+    {.Name = "Image1", .Member = Element<&TForm1::Images, 1>, .Parent = "Panel1",
+     .Left = 5, .Top = 5, .Width = 300, .Height = 300,
+     .Text = ":/moon/moon01.png", .Flags = fAutoSize, .Accessible = "Moon phase"},
+    {.Name = "Image2", .Member = Element<&TForm1::Images, 2>, .Parent = "Panel1",
+     .Left = 5, .Top = 5, .Width = 300, .Height = 300,
+     .Text = ":/moon/moon02.png", .Flags = fAutoSize, .Accessible = "Moon phase"},
+    {.Name = "Image3", .Member = Element<&TForm1::Images, 3>, .Parent = "Panel1",
+     .Left = 5, .Top = 5, .Width = 300, .Height = 300,
+     .Text = ":/moon/moon03.png", .Flags = fAutoSize, .Accessible = "Moon phase"},
+    {.Name = "Image4", .Member = Element<&TForm1::Images, 4>, .Parent = "Panel1",
+     .Left = 5, .Top = 5, .Width = 300, .Height = 300,
+     .Text = ":/moon/moon04.png", .Flags = fAutoSize, .Accessible = "Moon phase"},
+    {.Name = "Image5", .Member = Element<&TForm1::Images, 5>, .Parent = "Panel1",
+     .Left = 5, .Top = 5, .Width = 300, .Height = 300,
+     .Text = ":/moon/moon05.png", .Flags = fAutoSize, .Accessible = "Moon phase"},
+    {.Name = "Image6", .Member = Element<&TForm1::Images, 6>, .Parent = "Panel1",
+     .Left = 5, .Top = 5, .Width = 300, .Height = 300,
+     .Text = ":/moon/moon06.png", .Flags = fAutoSize, .Accessible = "Moon phase"},
+    {.Name = "Image7", .Member = Element<&TForm1::Images, 7>, .Parent = "Panel1",
+     .Left = 5, .Top = 5, .Width = 300, .Height = 300,
+     .Text = ":/moon/moon07.png", .Flags = fAutoSize, .Accessible = "Moon phase"},
+    {.Name = "Image8", .Member = Element<&TForm1::Images, 8>, .Parent = "Panel1",
+     .Left = 5, .Top = 5, .Width = 300, .Height = 300,
+     .Text = ":/moon/moon08.png", .Flags = fAutoSize, .Accessible = "Moon phase"},
+    {.Name = "Image9", .Member = Element<&TForm1::Images, 9>, .Parent = "Panel1",
+     .Left = 5, .Top = 5, .Width = 300, .Height = 300,
+     .Text = ":/moon/moon09.png", .Flags = fAutoSize, .Accessible = "Moon phase"},
+    {.Name = "Image10", .Member = Element<&TForm1::Images, 10>, .Parent = "Panel1",
+     .Left = 5, .Top = 5, .Width = 300, .Height = 300,
+     .Text = ":/moon/moon10.png", .Flags = fAutoSize, .Accessible = "Moon phase"},
+    {.Name = "Image11", .Member = Element<&TForm1::Images, 11>, .Parent = "Panel1",
+     .Left = 5, .Top = 5, .Width = 300, .Height = 300,
+     .Text = ":/moon/moon11.png", .Flags = fAutoSize, .Accessible = "Moon phase"},
+    {.Name = "Image12", .Member = Element<&TForm1::Images, 12>, .Parent = "Panel1",
+     .Left = 5, .Top = 5, .Width = 300, .Height = 300,
+     .Text = ":/moon/moon12.png", .Flags = fAutoSize, .Accessible = "Moon phase"},
+    {.Name = "Image13", .Member = Element<&TForm1::Images, 13>, .Parent = "Panel1",
+     .Left = 5, .Top = 5, .Width = 300, .Height = 300,
+     .Text = ":/moon/moon13.png", .Flags = fAutoSize, .Accessible = "Moon phase"},
+    {.Name = "Image14", .Member = Element<&TForm1::Images, 14>, .Parent = "Panel1",
+     .Left = 5, .Top = 5, .Width = 300, .Height = 300,
+     .Text = ":/moon/moon14.png", .Flags = fAutoSize, .Accessible = "Moon phase"},
+    {.Name = "Image15", .Member = Element<&TForm1::Images, 15>, .Parent = "Panel1",
+     .Left = 5, .Top = 5, .Width = 300, .Height = 300,
+     .Text = ":/moon/moon15.png", .Flags = fAutoSize, .Accessible = "Moon phase"},
+    {.Name = "Image16", .Member = Element<&TForm1::Images, 16>, .Parent = "Panel1",
+     .Left = 5, .Top = 5, .Width = 300, .Height = 300,
+     .Text = ":/moon/moon16.png", .Flags = fAutoSize, .Accessible = "Moon phase"},
+    {.Name = "Image17", .Member = Element<&TForm1::Images, 17>, .Parent = "Panel1",
+     .Left = 5, .Top = 5, .Width = 300, .Height = 300,
+     .Text = ":/moon/moon17.png", .Flags = fAutoSize, .Accessible = "Moon phase"},
+    {.Name = "Image18", .Member = Element<&TForm1::Images, 18>, .Parent = "Panel1",
+     .Left = 5, .Top = 5, .Width = 300, .Height = 300,
+     .Text = ":/moon/moon18.png", .Flags = fAutoSize, .Accessible = "Moon phase"},
+    {.Name = "Image19", .Member = Element<&TForm1::Images, 19>, .Parent = "Panel1",
+     .Left = 5, .Top = 5, .Width = 300, .Height = 300,
+     .Text = ":/moon/moon19.png", .Flags = fAutoSize, .Accessible = "Moon phase"},
+    {.Name = "Image20", .Member = Element<&TForm1::Images, 20>, .Parent = "Panel1",
+     .Left = 5, .Top = 5, .Width = 300, .Height = 300,
+     .Text = ":/moon/moon20.png", .Flags = fAutoSize, .Accessible = "Moon phase"},
+    {.Name = "Image21", .Member = Element<&TForm1::Images, 21>, .Parent = "Panel1",
+     .Left = 5, .Top = 5, .Width = 300, .Height = 300,
+     .Text = ":/moon/moon21.png", .Flags = fAutoSize, .Accessible = "Moon phase"},
+    {.Name = "Image22", .Member = Element<&TForm1::Images, 22>, .Parent = "Panel1",
+     .Left = 5, .Top = 5, .Width = 300, .Height = 300,
+     .Text = ":/moon/moon22.png", .Flags = fAutoSize, .Accessible = "Moon phase"},
+    {.Name = "Image23", .Member = Element<&TForm1::Images, 23>, .Parent = "Panel1",
+     .Left = 5, .Top = 5, .Width = 300, .Height = 300,
+     .Text = ":/moon/moon23.png", .Flags = fAutoSize, .Accessible = "Moon phase"},
+    {.Name = "Image24", .Member = Element<&TForm1::Images, 24>, .Parent = "Panel1",
+     .Left = 5, .Top = 5, .Width = 300, .Height = 300,
+     .Text = ":/moon/moon24.png", .Flags = fAutoSize, .Accessible = "Moon phase"},
+    {.Name = "Image25", .Member = Element<&TForm1::Images, 25>, .Parent = "Panel1",
+     .Left = 5, .Top = 5, .Width = 300, .Height = 300,
+     .Text = ":/moon/moon25.png", .Flags = fAutoSize, .Accessible = "Moon phase"},
+    {.Name = "Image26", .Member = Element<&TForm1::Images, 26>, .Parent = "Panel1",
+     .Left = 5, .Top = 5, .Width = 300, .Height = 300,
+     .Text = ":/moon/moon26.png", .Flags = fAutoSize, .Accessible = "Moon phase"},
+    {.Name = "Image27", .Member = Element<&TForm1::Images, 27>, .Parent = "Panel1",
+     .Left = 5, .Top = 5, .Width = 300, .Height = 300,
+     .Text = ":/moon/moon27.png", .Flags = fAutoSize, .Accessible = "Moon phase"},
+    {.Name = "Image28", .Member = Element<&TForm1::Images, 28>, .Parent = "Panel1",
+     .Left = 5, .Top = 2, .Width = 300, .Height = 300,
+     .Text = ":/moon/moon28.png", .Flags = fAutoSize, .Accessible = "Moon phase"},
+    {.Name = "Label9", .Member = Member<&TForm1::Label9>, .Parent = "Panel1", .Left = 2, .Top = 294,
+     .Text = "+/- 1 day"},
 
-    {"Button2", Member<&TForm1::Button2>, nullptr, 529, 4, 47, 25,
-     "Hide", fNone, 0, nullptr, "Hide the window to the notification area", nullptr, nullptr,
-     {.OnClick = &TForm1::Button2Click}},
-    {"Button3", Member<&TForm1::Button3>, nullptr, 579, 4, 47, 25,
-     "Exit", fNone, 0, nullptr, "Close Lunaro", nullptr, nullptr,
-     {.OnClick = &TForm1::Button3Click}},
-    {"Label1", Member<&TForm1::Label1>, nullptr, 328, 7, 0, 0,
-     "Year:", fBold, 0, nullptr, nullptr, nullptr, nullptr, {}},
-    {"ListBox1", Member<&TForm1::ListBox1>, nullptr, 328, 24, 57, 57,
-     "", fNone, 0, "Year", nullptr, &TForm1::YearItems, nullptr,
-     {.OnClick = &TForm1::ListBox1Click}},
-    {"Label2", Member<&TForm1::Label2>, nullptr, 389, 7, 0, 0,
-     "Month:", fBold, 0, nullptr, nullptr, nullptr, nullptr, {}},
-    {"ListBox2", Member<&TForm1::ListBox2>, nullptr, 389, 24, 41, 57,
-     "", fNone, 0, "Month", nullptr, &TForm1::MonthItems, nullptr,
-     {.OnClick = &TForm1::ListBox2Click}},
-    {"Label17", Member<&TForm1::Label17>, nullptr, 435, 7, 0, 0,
-     "Time Zone:", fBold, 0, nullptr, nullptr, nullptr, nullptr, {}},
-    {"ListBox3", Member<&TForm1::ListBox3>, nullptr, 434, 24, 87, 57,
-     "", fNone, 0, "Time zone", "Hours from Greenwich", &TForm1::TimeZoneItems, nullptr,
-     {.OnClick = &TForm1::ListBox3Click}},
-    {"ButtonSpara", Member<&TForm1::ButtonSpara>, nullptr, 529, 32, 97, 19,
-     "Save", fNone, 0, nullptr, "Save the place, time zone and settings", nullptr, nullptr,
-     {.OnClick = &TForm1::ButtonSparaClick}},
-    {"Check05", Member<&TForm1::Check05>, nullptr, 521, 54, 105, 14,
-     "+0.5h (+30 min)", fOnBlack, 0, nullptr, nullptr, nullptr, nullptr,
-     {.OnClick = &TForm1::Check05Click}},
-    {"Checksommar", Member<&TForm1::Checksommar>, nullptr, 521, 68, 105, 14,
-     "Summer Time", fOnBlack, 0, nullptr, nullptr, nullptr, nullptr,
-     {.OnClick = &TForm1::ChecksommarClick}},
-    {"Label4", Member<&TForm1::Label4>, nullptr, 328, 86, 0, 0,
-     "Day:", fBold, 0, nullptr, nullptr, nullptr, nullptr, {}},
-    {"Buttonweek", Member<&TForm1::Buttonweek>, nullptr, 449, 85, 113, 19,
-     "Change start of week", fNone, 0, nullptr, nullptr, nullptr, nullptr,
-     {.OnClick = &TForm1::ButtonweekClick}},
+    {.Name = "Button2", .Member = Member<&TForm1::Button2>,
+     .Left = 529, .Top = 4, .Width = 47, .Height = 25, .Text = "Hide",
+     .Description = "Hide the window to the notification area",
+     .Handlers = {.OnClick = &TForm1::Button2Click}},
+    {.Name = "Button3", .Member = Member<&TForm1::Button3>,
+     .Left = 579, .Top = 4, .Width = 47, .Height = 25, .Text = "Exit",
+     .Description = "Close Lunaro", .Handlers = {.OnClick = &TForm1::Button3Click}},
+    {.Name = "Label1", .Member = Member<&TForm1::Label1>, .Left = 328, .Top = 7,
+     .Text = "Year:", .Flags = fBold},
+    {.Name = "ListBox1", .Member = Member<&TForm1::ListBox1>,
+     .Left = 328, .Top = 24, .Width = 57, .Height = 57,
+     .Accessible = "Year", .Items = &TForm1::YearItems,
+     .Handlers = {.OnClick = &TForm1::ListBox1Click}},
+    {.Name = "Label2", .Member = Member<&TForm1::Label2>, .Left = 389, .Top = 7,
+     .Text = "Month:", .Flags = fBold},
+    {.Name = "ListBox2", .Member = Member<&TForm1::ListBox2>,
+     .Left = 389, .Top = 24, .Width = 41, .Height = 57,
+     .Accessible = "Month", .Items = &TForm1::MonthItems,
+     .Handlers = {.OnClick = &TForm1::ListBox2Click}},
+    {.Name = "Label17", .Member = Member<&TForm1::Label17>, .Left = 435, .Top = 7,
+     .Text = "Time Zone:", .Flags = fBold},
+    {.Name = "ListBox3", .Member = Member<&TForm1::ListBox3>,
+     .Left = 434, .Top = 24, .Width = 87, .Height = 57,
+     .Accessible = "Time zone", .Description = "Hours from Greenwich",
+     .Items = &TForm1::TimeZoneItems, .Handlers = {.OnClick = &TForm1::ListBox3Click}},
+    {.Name = "ButtonSpara", .Member = Member<&TForm1::ButtonSpara>,
+     .Left = 529, .Top = 32, .Width = 97, .Height = 19, .Text = "Save",
+     .Description = "Save the place, time zone and settings",
+     .Handlers = {.OnClick = &TForm1::ButtonSparaClick}},
+    {.Name = "Check05", .Member = Member<&TForm1::Check05>,
+     .Left = 521, .Top = 54, .Width = 105, .Height = 14,
+     .Text = "+0.5h (+30 min)", .Flags = fOnBlack, .Handlers = {.OnClick = &TForm1::Check05Click}},
+    {.Name = "Checksommar", .Member = Member<&TForm1::Checksommar>,
+     .Left = 521, .Top = 68, .Width = 105, .Height = 14, .Text = "Summer Time", .Flags = fOnBlack,
+     .Handlers = {.OnClick = &TForm1::ChecksommarClick}},
+    {.Name = "Label4", .Member = Member<&TForm1::Label4>, .Left = 328, .Top = 86,
+     .Text = "Day:", .Flags = fBold},
+    {.Name = "Buttonweek", .Member = Member<&TForm1::Buttonweek>,
+     .Left = 449, .Top = 85, .Width = 113, .Height = 19, .Text = "Change start of week",
+     .Handlers = {.OnClick = &TForm1::ButtonweekClick}},
     // A click into the calendar runs the phase display twice: the calendar raises OnClick before
     // it applies the clicked day, so Button1Click first shows the day selected so far; applying
     // the day raises OnChange, and CalendarChange runs Button1Click again for the new day when
     // the calendar shows the month list's month.
-    {"QvCalendar", Member<&TForm1::QvCalendar>, nullptr, 328, 104, 233, 105,
-     "", fNone, 0, "Calendar",
-     "Days of the chosen month; its context menu chooses the public holidays shown", nullptr,
-     nullptr, {.OnClick = &TForm1::Button1Click, .OnChange = &TForm1::CalendarChange}},
-    {"Label11", Member<&TForm1::Label11>, nullptr, 565, 103, 0, 0,
-     "Moon Rise:", fBold, 0, nullptr, nullptr, nullptr, nullptr, {}},
-    {"uppgang", Member<&TForm1::uppgang>, nullptr, 565, 116, 0, 0,
-     "1-", fBold, 0, nullptr, "Moon rise time", nullptr, nullptr, {}},
-    {"Label13", Member<&TForm1::Label13>, nullptr, 565, 133, 0, 0,
-     "Moon Set:", fBold, 0, nullptr, nullptr, nullptr, nullptr, {}},
-    {"nedgang", Member<&TForm1::nedgang>, nullptr, 565, 148, 0, 0,
-     "1-", fBold, 0, nullptr, "Moon set time", nullptr, nullptr, {}},
-    {"Image30", Member<&TForm1::Image30>, nullptr, 562, 162, 70, 70,
-     ":/sun.png", fStretch | fShownFirst, 0, "Sun", nullptr, nullptr, nullptr, {}},
-    {"Label20", Member<&TForm1::Label20>, nullptr, 572, 163, 0, 0,
-     "-- Sun --", fBold, 0, nullptr, nullptr, nullptr, nullptr, {}},
-    {"Label16", Member<&TForm1::Label16>, nullptr, 565, 177, 0, 0,
-     "Sun Rise:", fBold, 0, nullptr, nullptr, nullptr, nullptr, {}},
-    {"soluppgang", Member<&TForm1::soluppgang>, nullptr, 565, 191, 0, 0,
-     "1-", fBold, 0, nullptr, "Sun rise time", nullptr, nullptr, {}},
-    {"Label18", Member<&TForm1::Label18>, nullptr, 565, 205, 0, 0,
-     "Sun Set:", fBold, 0, nullptr, nullptr, nullptr, nullptr, {}},
-    {"solnedgang", Member<&TForm1::solnedgang>, nullptr, 565, 218, 0, 0,
-     "1-", fBold, 0, nullptr, "Sun set time", nullptr, nullptr, {}},
-    {"Checkfiske", Member<&TForm1::Checkfiske>, nullptr, 444, 209, 117, 21,
-     "Show good fish days", fOnWhite, 0, nullptr, nullptr, nullptr, nullptr,
-     {.OnClick = &TForm1::CheckfiskeClick}},
-    {"latlong", Member<&TForm1::latlong>, nullptr, 313, 212, 0, 0,
-     "-", fBold, 10, nullptr, "Chosen latitude and longitude", nullptr, nullptr, {}},
+    {.Name = "QvCalendar", .Member = Member<&TForm1::QvCalendar>,
+     .Left = 328, .Top = 104, .Width = 233, .Height = 105,
+     .Accessible = "Calendar",
+     .Description = "Days of the chosen month; its context menu chooses the public holidays shown",
+     .Handlers = {.OnClick = &TForm1::Button1Click, .OnChange = &TForm1::CalendarChange}},
+    {.Name = "Label11", .Member = Member<&TForm1::Label11>, .Left = 565, .Top = 103,
+     .Text = "Moon Rise:", .Flags = fBold},
+    {.Name = "uppgang", .Member = Member<&TForm1::uppgang>, .Left = 565, .Top = 116,
+     .Text = "1-", .Flags = fBold, .Description = "Moon rise time"},
+    {.Name = "Label13", .Member = Member<&TForm1::Label13>, .Left = 565, .Top = 133,
+     .Text = "Moon Set:", .Flags = fBold},
+    {.Name = "nedgang", .Member = Member<&TForm1::nedgang>, .Left = 565, .Top = 148,
+     .Text = "1-", .Flags = fBold, .Description = "Moon set time"},
+    {.Name = "Image30", .Member = Member<&TForm1::Image30>,
+     .Left = 562, .Top = 162, .Width = 70, .Height = 70,
+     .Text = ":/sun.png", .Flags = fStretch | fShownFirst, .Accessible = "Sun"},
+    {.Name = "Label20", .Member = Member<&TForm1::Label20>, .Left = 572, .Top = 163,
+     .Text = "-- Sun --", .Flags = fBold},
+    {.Name = "Label16", .Member = Member<&TForm1::Label16>, .Left = 565, .Top = 177,
+     .Text = "Sun Rise:", .Flags = fBold},
+    {.Name = "soluppgang", .Member = Member<&TForm1::soluppgang>, .Left = 565, .Top = 191,
+     .Text = "1-", .Flags = fBold, .Description = "Sun rise time"},
+    {.Name = "Label18", .Member = Member<&TForm1::Label18>, .Left = 565, .Top = 205,
+     .Text = "Sun Set:", .Flags = fBold},
+    {.Name = "solnedgang", .Member = Member<&TForm1::solnedgang>, .Left = 565, .Top = 218,
+     .Text = "1-", .Flags = fBold, .Description = "Sun set time"},
+    {.Name = "Checkfiske", .Member = Member<&TForm1::Checkfiske>,
+     .Left = 444, .Top = 209, .Width = 117, .Height = 21,
+     .Text = "Show good fish days", .Flags = fOnWhite,
+     .Handlers = {.OnClick = &TForm1::CheckfiskeClick}},
+    {.Name = "latlong", .Member = Member<&TForm1::latlong>, .Left = 313, .Top = 212,
+     .Text = "-", .Flags = fBold, .FontSize = 10, .Description = "Chosen latitude and longitude"},
 
-    {"Panelmap", Member<&TForm1::Panelmap>, nullptr, 272, 232, 360, 180,
-     "", fNone, 0, "World map", nullptr, nullptr, nullptr, {}},
-    {"map", Member<&TForm1::map>, "Panelmap", 0, 0, 360, 180,
-     ":/worldmap.png", fCrossCursor | fShownFirst, 0, "World map", "Click to choose the place",
-     nullptr, nullptr, {.OnClick = &TForm1::mapClick, .OnMouseMove = &TForm1::mapMouseMove}},
-    {"latlongmap", Member<&TForm1::latlongmap>, "Panelmap", 0, 160, 0, 0,
-     "----", fBold | fOnBlack | fHidden, 12, nullptr, "Latitude and longitude under the pointer",
-     nullptr, nullptr, {}},
-    {"prick", Member<&TForm1::prick>, "Panelmap", 180, 32, 5, 5,
-     ":/prick.png", fSeeThrough | fShownFirst, 0, "Chosen place", nullptr, nullptr, nullptr, {}},
+    {.Name = "Panelmap", .Member = Member<&TForm1::Panelmap>,
+     .Left = 272, .Top = 232, .Width = 360, .Height = 180, .Accessible = "World map"},
+    {.Name = "map", .Member = Member<&TForm1::map>, .Parent = "Panelmap",
+     .Width = 360, .Height = 180, .Text = ":/worldmap.png", .Flags = fCrossCursor | fShownFirst,
+     .Accessible = "World map", .Description = "Click to choose the place",
+     .Handlers = {.OnClick = &TForm1::mapClick, .OnMouseMove = &TForm1::mapMouseMove}},
+    {.Name = "latlongmap", .Member = Member<&TForm1::latlongmap>, .Parent = "Panelmap", .Top = 160,
+     .Text = "----", .Flags = fBold | fOnBlack | fHidden, .FontSize = 12,
+     .Description = "Latitude and longitude under the pointer"},
+    {.Name = "prick", .Member = Member<&TForm1::prick>, .Parent = "Panelmap",
+     .Left = 180, .Top = 32, .Width = 5, .Height = 5,
+     .Text = ":/prick.png", .Flags = fSeeThrough | fShownFirst, .Accessible = "Chosen place"},
 
-    {"Image31", Member<&TForm1::Image31>, nullptr, 164, 310, 12, 50,
-     ":/latitude.png", fAutoSize | fShownFirst, 0, "Latitude", nullptr, nullptr, nullptr, {}},
-    {"Image32", Member<&TForm1::Image32>, nullptr, 164, 357, 12, 55,
-     ":/longitude.png", fAutoSize | fShownFirst, 0, "Longitude", nullptr, nullptr, nullptr, {}},
-    {"ListLat1", Member<&TForm1::ListLat1>, nullptr, 176, 310, 58, 50,
-     "", fNone, 0, "Latitude degrees", nullptr, &TForm1::LatitudeItems, nullptr,
-     {.OnClick = &TForm1::ListLat1Click}},
-    {"ListLat2", Member<&TForm1::ListLat2>, nullptr, 233, 310, 39, 50,
-     "", fNone, 0, "Latitude hundredths", nullptr, &TForm1::HundredthItems, nullptr,
-     {.OnClick = &TForm1::ListLat2Click}},
-    {"ListLong1", Member<&TForm1::ListLong1>, nullptr, 176, 362, 58, 50,
-     "", fNone, 0, "Longitude degrees", nullptr, &TForm1::LongitudeItems, nullptr,
-     {.OnClick = &TForm1::ListLong1Click}},
-    {"ListLong2", Member<&TForm1::ListLong2>, nullptr, 233, 362, 39, 50,
-     "", fNone, 0, "Longitude hundredths", nullptr, &TForm1::HundredthItems, nullptr,
-     {.OnClick = &TForm1::ListLong2Click}},
+    {.Name = "Image31", .Member = Member<&TForm1::Image31>,
+     .Left = 164, .Top = 310, .Width = 12, .Height = 50,
+     .Text = ":/latitude.png", .Flags = fAutoSize | fShownFirst, .Accessible = "Latitude"},
+    {.Name = "Image32", .Member = Member<&TForm1::Image32>,
+     .Left = 164, .Top = 357, .Width = 12, .Height = 55,
+     .Text = ":/longitude.png", .Flags = fAutoSize | fShownFirst, .Accessible = "Longitude"},
+    {.Name = "ListLat1", .Member = Member<&TForm1::ListLat1>,
+     .Left = 176, .Top = 310, .Width = 58, .Height = 50,
+     .Accessible = "Latitude degrees", .Items = &TForm1::LatitudeItems,
+     .Handlers = {.OnClick = &TForm1::ListLat1Click}},
+    {.Name = "ListLat2", .Member = Member<&TForm1::ListLat2>,
+     .Left = 233, .Top = 310, .Width = 39, .Height = 50,
+     .Accessible = "Latitude hundredths", .Items = &TForm1::HundredthItems,
+     .Handlers = {.OnClick = &TForm1::ListLat2Click}},
+    {.Name = "ListLong1", .Member = Member<&TForm1::ListLong1>,
+     .Left = 176, .Top = 362, .Width = 58, .Height = 50,
+     .Accessible = "Longitude degrees", .Items = &TForm1::LongitudeItems,
+     .Handlers = {.OnClick = &TForm1::ListLong1Click}},
+    {.Name = "ListLong2", .Member = Member<&TForm1::ListLong2>,
+     .Left = 233, .Top = 362, .Width = 39, .Height = 50,
+     .Accessible = "Longitude hundredths", .Items = &TForm1::HundredthItems,
+     .Handlers = {.OnClick = &TForm1::ListLong2Click}},
 
-    {"newimg", Member<&TForm1::newimg>, nullptr, 8, 311, 30, 30,
-     ":/symbols/newimg.png", fStretch | fShownFirst, 0, "New Moon", nullptr, nullptr, nullptr, {}},
-    {"firstimg", Member<&TForm1::firstimg>, nullptr, 8, 343, 30, 30,
-     ":/symbols/firstimg.png", fStretch | fShownFirst, 0, "First Quarter", nullptr, nullptr,
-     nullptr, {}},
-    {"fullimg", Member<&TForm1::fullimg>, nullptr, 8, 375, 30, 30,
-     ":/symbols/fullimg.png", fStretch | fShownFirst, 0, "Full Moon", nullptr, nullptr, nullptr,
-     {}},
-    {"lastimg", Member<&TForm1::lastimg>, nullptr, 8, 407, 30, 30,
-     ":/symbols/lastimg.png", fStretch | fShownFirst, 0, "Last Quarter", nullptr, nullptr, nullptr,
-     {}},
-    {"Label5", Member<&TForm1::Label5>, nullptr, 40, 320, 0, 0,
-     "New Moon:", fBold, 0, nullptr, nullptr, nullptr, nullptr, {}},
-    {"Label6", Member<&TForm1::Label6>, nullptr, 40, 352, 0, 0,
-     "First Quarter:", fBold, 0, nullptr, nullptr, nullptr, nullptr, {}},
-    {"Label7", Member<&TForm1::Label7>, nullptr, 40, 384, 0, 0,
-     "Full Moon:", fBold, 0, nullptr, nullptr, nullptr, nullptr, {}},
-    {"Label8", Member<&TForm1::Label8>, nullptr, 40, 416, 0, 0,
-     "Last Quarter:", fBold, 0, nullptr, nullptr, nullptr, nullptr, {}},
-    {"newmoon", Member<&TForm1::newmoon>, nullptr, 114, 320, 0, 0,
-     "", fBold, 0, nullptr, "Day of the New Moon", nullptr, nullptr, {}},
-    {"firstq", Member<&TForm1::firstq>, nullptr, 114, 352, 0, 0,
-     "", fBold, 0, nullptr, "Day of the First Quarter", nullptr, nullptr, {}},
-    {"fullmoon", Member<&TForm1::fullmoon>, nullptr, 114, 384, 0, 0,
-     "", fBold, 0, nullptr, "Day of the Full Moon", nullptr, nullptr, {}},
-    {"lastq", Member<&TForm1::lastq>, nullptr, 114, 416, 0, 0,
-     "", fBold, 0, nullptr, "Day of the Last Quarter", nullptr, nullptr, {}},
+    {.Name = "newimg", .Member = Member<&TForm1::newimg>,
+     .Left = 8, .Top = 311, .Width = 30, .Height = 30,
+     .Text = ":/symbols/newimg.png", .Flags = fStretch | fShownFirst, .Accessible = "New Moon"},
+    {.Name = "firstimg", .Member = Member<&TForm1::firstimg>,
+     .Left = 8, .Top = 343, .Width = 30, .Height = 30,
+     .Text = ":/symbols/firstimg.png", .Flags = fStretch | fShownFirst,
+     .Accessible = "First Quarter"},
+    {.Name = "fullimg", .Member = Member<&TForm1::fullimg>,
+     .Left = 8, .Top = 375, .Width = 30, .Height = 30,
+     .Text = ":/symbols/fullimg.png", .Flags = fStretch | fShownFirst, .Accessible = "Full Moon"},
+    {.Name = "lastimg", .Member = Member<&TForm1::lastimg>,
+     .Left = 8, .Top = 407, .Width = 30, .Height = 30,
+     .Text = ":/symbols/lastimg.png", .Flags = fStretch | fShownFirst,
+     .Accessible = "Last Quarter"},
+    {.Name = "Label5", .Member = Member<&TForm1::Label5>, .Left = 40, .Top = 320,
+     .Text = "New Moon:", .Flags = fBold},
+    {.Name = "Label6", .Member = Member<&TForm1::Label6>, .Left = 40, .Top = 352,
+     .Text = "First Quarter:", .Flags = fBold},
+    {.Name = "Label7", .Member = Member<&TForm1::Label7>, .Left = 40, .Top = 384,
+     .Text = "Full Moon:", .Flags = fBold},
+    {.Name = "Label8", .Member = Member<&TForm1::Label8>, .Left = 40, .Top = 416,
+     .Text = "Last Quarter:", .Flags = fBold},
+    {.Name = "newmoon", .Member = Member<&TForm1::newmoon>, .Left = 114, .Top = 320, .Flags = fBold,
+     .Description = "Day of the New Moon"},
+    {.Name = "firstq", .Member = Member<&TForm1::firstq>, .Left = 114, .Top = 352, .Flags = fBold,
+     .Description = "Day of the First Quarter"},
+    {.Name = "fullmoon", .Member = Member<&TForm1::fullmoon>, .Left = 114, .Top = 384,
+     .Flags = fBold, .Description = "Day of the Full Moon"},
+    {.Name = "lastq", .Member = Member<&TForm1::lastq>, .Left = 114, .Top = 416, .Flags = fBold,
+     .Description = "Day of the Last Quarter"},
 
-    {"Label10", Member<&TForm1::Label10>, nullptr, 225, 414, 0, 0,
-     "Lunaro 2.0, version 2.0.0", fBold, 0, nullptr, nullptr, nullptr, nullptr, {}},
-    {"Label3", Member<&TForm1::Label3>, nullptr, 225, 429, 0, 0,
-     "A Moon phase program, free software", fBold, 0, nullptr, nullptr, nullptr, nullptr, {}},
-    {"Label15", Member<&TForm1::Label15>, nullptr, 526, 414, 0, 0,
-     "Moon: Clementine,\nNASA/SDIO/USGS", fNone, 0, nullptr, nullptr, nullptr, MoonCredit, {}},
+    {.Name = "Label10", .Member = Member<&TForm1::Label10>, .Left = 225, .Top = 414,
+     .Text = "Lunaro 2.0, version 2.0.0", .Flags = fBold},
+    {.Name = "Label3", .Member = Member<&TForm1::Label3>, .Left = 225, .Top = 429,
+     .Text = "A Moon phase program, free software", .Flags = fBold},
+    {.Name = "Label15", .Member = Member<&TForm1::Label15>, .Left = 526, .Top = 414,
+     .Text = "Moon: Clementine,\nNASA/SDIO/USGS", .Tip = MoonCredit},
 
-    {"Button1", Member<&TForm1::Button1>, nullptr, 8, 336, 121, 25,
-     "Button1", fHidden, 0, nullptr, nullptr, nullptr, nullptr,
-     {.OnClick = &TForm1::Button1Click}},
-    {"Memospara", Member<&TForm1::Memospara>, nullptr, 16, 304, 65, 121,
-     "", fHidden, 0, "Preference lines", nullptr, nullptr, nullptr, {}},
+    {.Name = "Button1", .Member = Member<&TForm1::Button1>,
+     .Left = 8, .Top = 336, .Width = 121, .Height = 25, .Text = "Button1", .Flags = fHidden,
+     .Handlers = {.OnClick = &TForm1::Button1Click}},
+    {.Name = "Memospara", .Member = Member<&TForm1::Memospara>,
+     .Left = 16, .Top = 304, .Width = 65, .Height = 121, .Flags = fHidden,
+     .Accessible = "Preference lines"},
 
-    {"Timer1", Member<&TForm1::Timer1>, nullptr, 0, 0, 0, 0,
-     "", fOff, 100, nullptr, nullptr, nullptr, nullptr, {.OnTimer = &TForm1::Timer1Timer}},
-    {"Timer2", Member<&TForm1::Timer2>, nullptr, 0, 0, 0, 0,
-     "", fNone, 3600000, nullptr, nullptr, nullptr, nullptr, {.OnTimer = &TForm1::Timer2Timer}},
-    {"Timer3", Member<&TForm1::Timer3>, nullptr, 0, 0, 0, 0,
-     "", fNone, 10000, nullptr, nullptr, nullptr, nullptr, {.OnTimer = &TForm1::Timer3Timer}},
-    {"Timer4", Member<&TForm1::Timer4>, nullptr, 0, 0, 0, 0,
-     "", fNone, 1000, nullptr, nullptr, nullptr, nullptr, {.OnTimer = &TForm1::Timer4Timer}},
+    {.Name = "Timer1", .Member = Member<&TForm1::Timer1>, .Flags = fOff, .Interval = 100,
+     .Handlers = {.OnTimer = &TForm1::Timer1Timer}},
+    {.Name = "Timer2", .Member = Member<&TForm1::Timer2>, .Interval = 3600000,
+     .Handlers = {.OnTimer = &TForm1::Timer2Timer}},
+    {.Name = "Timer3", .Member = Member<&TForm1::Timer3>, .Interval = 10000,
+     .Handlers = {.OnTimer = &TForm1::Timer3Timer}},
+    {.Name = "Timer4", .Member = Member<&TForm1::Timer4>, .Interval = 1000,
+     .Handlers = {.OnTimer = &TForm1::Timer4Timer}},
 
 };
 // clang-format on
 
+// One function per kind of control: each creates the control with what its row says of its
+// look; PlaceControl then gives every kind but the timer its name, place, size, visibility and tip.
+QObject *CreateTimer(const TFormRow &E, QObject *Owner) {
+    auto *T = new TTimer(Owner);
+    T->SetInterval(E.Interval);
+    T->SetEnabled(!(E.Flags & fOff));
+    T->setObjectName(QString::fromUtf8(E.Name));
+    return T;
+}
+
+QWidget *CreatePanel(const TFormRow &, QWidget *Parent) {
+    auto *P = new TPanel(Parent);
+    P->SetColor(Qt::black);
+    return P;
+}
+
+QWidget *CreateImage(const TFormRow &E, QWidget *Parent) {
+    auto *I = new TImage(Parent);
+    I->Stretch = E.Flags & fStretch;
+    I->AutoSize = E.Flags & fAutoSize;
+    I->SetTransparent(E.Flags & fSeeThrough);
+    I->resize(E.Width, E.Height);
+    const QString Path = QString::fromUtf8(E.Text);
+    if (E.Flags & fShownFirst)
+        I->LoadPictureToShow(Path);
+    else
+        I->LoadPicture(Path);
+    if (E.Flags & fCrossCursor)
+        I->setCursor(Qt::CrossCursor);
+    return I;
+}
+
 // Labels are created with their captions but measured later, see FitCaptions.
-QObject *CreateControl(const TFormRow &E, QWidget *Parent, QObject *Owner) {
-    const QString Text = QString::fromUtf8(E.Text);
-    QWidget *W = nullptr;
-    switch (E.Member.Kind) {
-    case TKind::Timer: {
-        auto *T = new TTimer(Owner);
-        T->SetInterval(E.Size);
-        T->SetEnabled(!(E.Flags & fOff));
-        T->setObjectName(QString::fromUtf8(E.Name));
-        return T;
-    }
-    case TKind::Panel: {
-        auto *P = new TPanel(Parent);
-        P->SetColor(Qt::black);
-        W = P;
-        break;
-    }
-    case TKind::Image: {
-        auto *I = new TImage(Parent);
-        I->Stretch = E.Flags & fStretch;
-        I->AutoSize = E.Flags & fAutoSize;
-        I->SetTransparent(E.Flags & fSeeThrough);
-        I->resize(E.Width, E.Height);
-        if (E.Flags & fShownFirst)
-            I->LoadPictureToShow(Text);
-        else
-            I->LoadPicture(Text);
-        if (E.Flags & fCrossCursor)
-            I->setCursor(Qt::CrossCursor);
-        W = I;
-        break;
-    }
-    case TKind::Label: {
-        auto *L = new TLabel(Parent);
-        L->SetFontColor(Qt::white);
-        if (E.Flags & fOnBlack)
-            L->SetOpaque(Qt::black);
-        // Only weight and size are the label's own; the family follows the form's.
-        QFont F;
-        F.setBold(E.Flags & fBold);
-        if (E.Size > 0)
-            F.setPointSize(E.Size);
-        L->setFont(F);
-        L->setText(Text);
-        W = L;
-        break;
-    }
-    case TKind::ListBox:
-        W = new TListBox(Parent);
-        break;
-    case TKind::Button: {
-        auto *B = new TButton(Parent);
-        B->setText(Text);
-        W = B;
-        break;
-    }
-    case TKind::CheckBox: {
-        auto *C = new TCheckBox(Parent);
-        C->setText(Text);
-        QFont F;
-        F.setBold(E.Flags & fBold);
-        C->setFont(F);
-        if (E.Flags & fOnBlack)
-            C->SetColors(Qt::white, Qt::black);
-        if (E.Flags & fOnWhite)
-            C->SetColors(Qt::black, Qt::white);
-        W = C;
-        break;
-    }
-    case TKind::Calendar:
-        W = new TQvCalendar(Parent);
-        break;
-    case TKind::Memo: {
-        auto *M = new TMemo(Parent);
-        M->SetLines(DefaultPreferenceLines());
-        W = M;
-        break;
-    }
-    }
+QWidget *CreateLabel(const TFormRow &E, QWidget *Parent) {
+    auto *L = new TLabel(Parent);
+    L->SetFontColor(Qt::white);
+    if (E.Flags & fOnBlack)
+        L->SetOpaque(Qt::black);
+    // Only weight and size are the label's own; the family follows the form's.
+    QFont F;
+    F.setBold(E.Flags & fBold);
+    if (E.FontSize > 0)
+        F.setPointSize(E.FontSize);
+    L->setFont(F);
+    L->setText(QString::fromUtf8(E.Text));
+    return L;
+}
+
+// A list's items come later, see BuildControls.
+QWidget *CreateListBox(const TFormRow &, QWidget *Parent) {
+    return new TListBox(Parent);
+}
+
+QWidget *CreateButton(const TFormRow &E, QWidget *Parent) {
+    auto *B = new TButton(Parent);
+    B->setText(QString::fromUtf8(E.Text));
+    return B;
+}
+
+QWidget *CreateCheckBox(const TFormRow &E, QWidget *Parent) {
+    auto *C = new TCheckBox(Parent);
+    C->setText(QString::fromUtf8(E.Text));
+    QFont F;
+    F.setBold(E.Flags & fBold);
+    C->setFont(F);
+    if (E.Flags & fOnBlack)
+        C->SetColors(Qt::white, Qt::black);
+    if (E.Flags & fOnWhite)
+        C->SetColors(Qt::black, Qt::white);
+    return C;
+}
+
+// The calendar's settings come later, see ConfigureCalendar.
+QWidget *CreateCalendar(const TFormRow &, QWidget *Parent) {
+    return new TQvCalendar(Parent);
+}
+
+QWidget *CreateMemo(const TFormRow &, QWidget *Parent) {
+    auto *M = new TMemo(Parent);
+    M->SetLines(DefaultPreferenceLines());
+    return M;
+}
+
+void PlaceControl(QWidget *W, const TFormRow &E) {
     W->setObjectName(QString::fromUtf8(E.Name));
     W->move(E.Left, E.Top);
     if (E.Width > 0 && E.Height > 0 && !(E.Member.Kind == TKind::Image && (E.Flags & fAutoSize)))
@@ -426,6 +478,38 @@ QObject *CreateControl(const TFormRow &E, QWidget *Parent, QObject *Owner) {
         W->setVisible(false);
     if (E.Tip)
         W->setToolTip(QString::fromUtf8(E.Tip));
+}
+
+QWidget *CreateWidget(const TFormRow &E, QWidget *Parent) {
+    switch (E.Member.Kind) {
+    case TKind::Panel:
+        return CreatePanel(E, Parent);
+    case TKind::Image:
+        return CreateImage(E, Parent);
+    case TKind::Label:
+        return CreateLabel(E, Parent);
+    case TKind::ListBox:
+        return CreateListBox(E, Parent);
+    case TKind::Button:
+        return CreateButton(E, Parent);
+    case TKind::CheckBox:
+        return CreateCheckBox(E, Parent);
+    case TKind::Calendar:
+        return CreateCalendar(E, Parent);
+    case TKind::Memo:
+        return CreateMemo(E, Parent);
+    case TKind::Timer:
+        break;
+    }
+    throw std::logic_error(std::string("form control ") + E.Name + " is no widget");
+}
+
+// A timer belongs to the form without being one of its widgets.
+QObject *CreateControl(const TFormRow &E, QWidget *Parent, QObject *Owner) {
+    if (E.Member.Kind == TKind::Timer)
+        return CreateTimer(E, Owner);
+    QWidget *W = CreateWidget(E, Parent);
+    PlaceControl(W, E);
     return W;
 }
 
@@ -528,8 +612,10 @@ void TForm1::BuildControls() {
     for (const auto &[List, Items] : Filled)
         List->AddItems(Lists.at(Items));
     ConfigureCalendar(QvCalendar);
-    // The zone's name may be wider than the list.
-    ListBox3->item(SystemZoneItem)->setToolTip(ListBox3->Items(SystemZoneItem));
+    QListWidgetItem *SystemZone = ListBox3->item(SystemZoneItem);
+    const QString Zone = SystemZoneDescription();
+    SystemZone->setToolTip(Zone);
+    SystemZone->setData(Qt::AccessibleDescriptionRole, Zone);
 }
 
 void TForm1::NameControls() {

@@ -2,10 +2,13 @@
 //
 // The map is 360 x 180 pixels at one pixel per degree: column x is longitude 180 - x (west
 // positive), row y is latitude 90 - y (north positive).
+#include "app/PreferenceLines.h"
 #include "app/lunaro2Unit.h"
 #include "calendar/QvCal.h"
 
+#include <QEvent>
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 constexpr int MapWidth = 360;
@@ -18,29 +21,34 @@ constexpr int MaxLatitude = 89;
 constexpr int MarkerShowMs = 1000;
 constexpr int MarkerHideMs = 3000;
 
-// "59°N  ", "0°  ", "33°S  ".
-QString LatitudeText(int Latitude) {
-    if (Latitude < 0)
-        return QString::number(-Latitude) + QStringLiteral("°S  ");
-    if (Latitude == 0)
-        return QStringLiteral("0°  ");
-    return QString::number(Latitude) + QStringLiteral("°N  ");
+bool Negative(int Degrees, bool ZeroNegative) {
+    return Degrees < 0 || (Degrees == 0 && ZeroNegative);
 }
 
-// "18°E", "0°", "180°W".
-QString LongitudeText(int Longitude) {
-    if (Longitude < 0)
-        return QString::number(-Longitude) + QStringLiteral("°E");
-    if (Longitude == 0)
-        return QStringLiteral("0°");
-    return QString::number(Longitude) + QStringLiteral("°W");
+// "59°N  ", "0°S  ", "33°S  ".
+QString LatitudeText(int Latitude, bool ZeroSouth) {
+    return QString::number(std::abs(Latitude)) +
+           (Negative(Latitude, ZeroSouth) ? QStringLiteral("°S  ") : QStringLiteral("°N  "));
+}
+
+// "18°E", "0°W", "180°W".
+QString LongitudeText(int Longitude, bool ZeroEast) {
+    return QString::number(std::abs(Longitude)) +
+           (Negative(Longitude, ZeroEast) ? QStringLiteral("°E") : QStringLiteral("°W"));
+}
+
+// The equator's row (Greenwich's column) stands for zero degrees on either side; it keeps the
+// side the pointer comes from, or the side of the place when it comes from outside the map.
+bool ZeroSide(int Before, bool ZeroNegativeBefore) {
+    return Before == 0 ? ZeroNegativeBefore : Before < 0;
 }
 
 // Whole degrees plus hundredths, extended into the hemisphere of the degrees: 33 S with 50
-// hundredths is -33.5, 0 with 50 is +0.5.
-float WithHundredths(int Degrees, int Hundredths) {
+// hundredths is -33.5, 0 N with 50 is +0.5, 0 S with 22 is -0.22.
+float WithHundredths(int Degrees, bool ZeroNegative, int Hundredths) {
     const long double Fraction = Hundredths * 0.01L;
-    return static_cast<float>(Degrees >= 0 ? Degrees + Fraction : Degrees - Fraction);
+    return static_cast<float>(Negative(Degrees, ZeroNegative) ? Degrees - Fraction
+                                                              : Degrees + Fraction);
 }
 
 // The selected item's text, or "00" when the list has no selection.
@@ -53,7 +61,7 @@ QString SelectedText(const TListBox *List) {
 // away) keeps the hundredths of the applied place, Applied, and shows them again.
 int TakeHundredths(TListBox *List, const QString &Applied) {
     if (List->ItemIndex() < 0)
-        List->SetItemIndex(std::clamp(Applied.toInt(), 0, 99));
+        List->SetItemIndex(std::clamp(HundredthsOfLine(Applied), 0, 99));
     return std::max(List->ItemIndex(), 0);
 }
 } // namespace
@@ -65,31 +73,38 @@ void TForm1::mapMouseMove(QObject *, TShiftState, int X, int Y) {
     // While a button is held the map keeps getting movements outside it; they count as its edge.
     X = std::clamp(X, 0, MapWidth - 1);
     Y = std::clamp(Y, 0, MapHeight - 1);
-    LatDegrees = std::min(90 - Y, MaxLatitude);
-    LongDegrees = 180 - X;
+    const int Lat = std::min(90 - Y, MaxLatitude), Long = 180 - X;
+    if (Lat == 0)
+        LatZeroSouth = ZeroSide(LatDegrees, LatZeroSouth);
+    if (Long == 0)
+        LongZeroEast = ZeroSide(LongDegrees, LongZeroEast);
+    LatDegrees = Lat;
+    LongDegrees = Long;
 
-    latlongmap->SetCaption(LatitudeText(LatDegrees));
-    latlongmap->SetCaption(latlongmap->Caption() + LongitudeText(LongDegrees));
+    latlongmap->SetCaption(LatitudeText(LatDegrees, LatZeroSouth));
+    latlongmap->SetCaption(latlongmap->Caption() + LongitudeText(LongDegrees, LongZeroEast));
 }
 
 void TForm1::mapClick(QObject *) {
-    const int LatHundredths = TakeHundredths(ListLat2, PrefLine(8));
-    const int LongHundredths = TakeHundredths(ListLong2, PrefLine(9));
+    const int LatHundredths = TakeHundredths(ListLat2, PrefLine(LatitudeHundredthsLine));
+    const int LongHundredths = TakeHundredths(ListLong2, PrefLine(LongitudeHundredthsLine));
 
-    SetPrefLine(1, QString::number(LatDegrees));
-    SetPrefLine(2, QString::number(LongDegrees));
-    SetPrefLine(8, QString::number(LatHundredths));
-    SetPrefLine(9, QString::number(LongHundredths));
+    SetPrefLine(LatitudeLine, QString::number(LatDegrees));
+    SetPrefLine(LongitudeLine, QString::number(LongDegrees));
+    const bool LatZero = LatDegrees == 0 && LatZeroSouth;
+    const bool LongZero = LongDegrees == 0 && LongZeroEast;
+    SetPrefLine(LatitudeHundredthsLine, HundredthsLineText(LatHundredths, LatZero));
+    SetPrefLine(LongitudeHundredthsLine, HundredthsLineText(LongHundredths, LongZero));
 
     // The marker's centre pixel lies on the chosen pixel.
     prick->SetTop(88 - LatDegrees);
     prick->SetLeft(178 - LongDegrees);
 
-    QvCalendar->SetLatitude(WithHundredths(LatDegrees, LatHundredths));
-    QvCalendar->SetLongitude(WithHundredths(LongDegrees, LongHundredths));
+    QvCalendar->SetLatitude(WithHundredths(LatDegrees, LatZero, LatHundredths));
+    QvCalendar->SetLongitude(WithHundredths(LongDegrees, LongZero, LongHundredths));
 
-    ListLat1->SetItemIndex(89 - LatDegrees);
-    ListLong1->SetItemIndex(180 - LongDegrees);
+    ListLat1->SetItemIndex(LatitudeIndex(LatDegrees, LatZero));
+    ListLong1->SetItemIndex(LongitudeIndex(LongDegrees, LongZero));
 
     latlong->SetCaption(SelectedText(ListLat1) + QStringLiteral(".") + SelectedText(ListLat2) +
                         QStringLiteral("  "));
@@ -119,4 +134,34 @@ void TForm1::Timer4Timer(QObject *) {
         prick->SetVisible(true);
         Timer4->SetInterval(MarkerShowMs);
     }
+}
+
+void TForm1::FollowMarkerBlink() {
+    const bool Resting = !isVisible() || isMinimized();
+    if (Resting == MarkerBlinkResting || !Timer4 || !prick)
+        return;
+    MarkerBlinkResting = Resting;
+    if (Resting) {
+        Timer4->SetEnabled(false);
+        return;
+    }
+    prick->SetVisible(true);
+    Timer4->SetInterval(MarkerShowMs);
+    Timer4->SetEnabled(true);
+}
+
+void TForm1::showEvent(QShowEvent *Event) {
+    QWidget::showEvent(Event);
+    FollowMarkerBlink();
+}
+
+void TForm1::hideEvent(QHideEvent *Event) {
+    QWidget::hideEvent(Event);
+    FollowMarkerBlink();
+}
+
+void TForm1::changeEvent(QEvent *Event) {
+    QWidget::changeEvent(Event);
+    if (Event->type() == QEvent::WindowStateChange)
+        FollowMarkerBlink();
 }

@@ -2,6 +2,7 @@
 // chosen place, and the menu of the phase picture that chooses the view.
 #include "app/MoonView.h"
 #include "app/Icons.h"
+#include "app/PreferenceLines.h"
 #include "app/lunaro2Unit.h"
 #include "astro/Orientation.h"
 #include "calendar/QvCal.h"
@@ -73,7 +74,7 @@ TMoonView MoonViewOfLine(const QString &Line) {
     return mvByHemisphere;
 }
 
-QString MoonViewLine(TMoonView View) {
+QString MoonViewLineText(TMoonView View) {
     return QString::number(static_cast<int>(View));
 }
 
@@ -145,7 +146,7 @@ void TForm1::CreateViewMenu() {
 
 void TForm1::SetMoonView(TMoonView View) {
     MoonView = View;
-    SetPrefLine(11, MoonViewLine(View));
+    SetPrefLine(MoonViewLine, MoonViewLineText(View));
     ShowMoonView();
 }
 

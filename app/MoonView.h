@@ -17,7 +17,7 @@ enum TMoonView : uint8_t {
 // The view a preference line holds; mvByHemisphere for any other text.
 TMoonView MoonViewOfLine(const QString &Line);
 // The preference line of a view.
-QString MoonViewLine(TMoonView View);
+QString MoonViewLineText(TMoonView View);
 
 // The lit side of phase picture N (1..28): +1 lit on the right, -1 on the left, 0 for the new
 // and the full moon.

@@ -3,6 +3,7 @@
 #include "calendar/GermanStates.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 
 namespace {
@@ -15,7 +16,7 @@ struct TLineRule {
 // Files written before line 11 existed end after line 10; a missing later line is no fault.
 constexpr int RequiredLines = 10;
 
-// Lines 1..11.
+// Lines 1..11, LatitudeLine to MoonViewLine.
 constexpr TLineRule LineRules[] = {
     {true, -89, 89},   // latitude, whole degrees, as the latitude list can show it
     {true, -180, 180}, // longitude, whole degrees
@@ -24,12 +25,13 @@ constexpr TLineRule LineRules[] = {
     {true, -24, 24},   // summer hour
     {false, 0, 0},     // good fishing days "1" / "0"
     {false, 0, 0},     // half hour "0.5" / "0"
-    {true, 0, 99},     // hundredths of latitude, index in ListLat2
-    {true, 0, 99},     // hundredths of longitude, index in ListLong2
+    {true, -99, 99},   // hundredths of latitude, index in ListLat2; negative only at 0 degrees
+    {true, -99, 99},   // hundredths of longitude, index in ListLong2; the same
     {false, 0, 0},     // first day of the week "0" / "1"
     {true, 0, 2},      // view of the Moon: 0 north up, 1 by hemisphere, 2 as in the sky
 };
 constexpr int RuledLines = static_cast<int>(std::size(LineRules));
+static_assert(RuledLines == MoonViewLine);
 // The lines the program writes: those of the rules and the holidays' state.
 constexpr int OwnLines = HolidayStateLine;
 static_assert(OwnLines > RuledLines);
@@ -48,6 +50,18 @@ qsizetype WrittenSize(const QString &Line) {
     return Line.size() + 2;
 }
 } // namespace
+
+int HundredthsOfLine(const QString &Line) {
+    return std::abs(Line.trimmed().toInt());
+}
+
+bool HundredthsLineNegative(const QString &Line) {
+    return Line.trimmed().startsWith(QLatin1Char('-'));
+}
+
+QString HundredthsLineText(int Hundredths, bool ZeroNegative) {
+    return (ZeroNegative ? QStringLiteral("-") : QString()) + QString::number(Hundredths);
+}
 
 bool HolidayStateOfLine(const QString &Line, TGermanState &State) {
     const QString Text = Line.trimmed().toUpper();
@@ -110,6 +124,15 @@ TPreferenceLoad CheckPreferenceLines(QStringList Lines) {
             Result.Repaired = true;
         } else if (LineRules[I].Integer) {
             Lines[I] = Lines.at(I).trimmed(); // " 59" reads as "59" everywhere
+        }
+    }
+    // A minus sign in the hundredths gives the side of a zero only; at other degrees the line is
+    // unusable, as it always was.
+    for (const int Degrees : {0, 1}) {
+        QString &Hundredths = Lines[Degrees + 7];
+        if (Lines.at(Degrees).toInt() != 0 && Hundredths.toInt() < 0) {
+            Hundredths = Defaults.at(Degrees + 7);
+            Result.Repaired = true;
         }
     }
     if (Lines.size() >= HolidayStateLine) {

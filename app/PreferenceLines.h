@@ -28,14 +28,36 @@ QStringList SplitPreferenceText(const QByteArray &Data);
 // The lines joined with CR LF after each one, as Latin-1.
 QByteArray JoinPreferenceLines(const QStringList &Lines);
 
-// Line 12: the state whose public holidays the calendar shows, "0" for none or the state's code
-// ("BY"). A file without the line, or with an empty one, shows none.
-inline constexpr int HolidayStateLine = 12;
+// The preference lines by number, as PrefLine and SetPrefLine take them; the file holds them in
+// this order. Lines after the last are kept as the file has them.
+enum TPreferenceLine : int {
+    LatitudeLine = 1,            // whole degrees, north positive (LatDegrees)
+    LongitudeLine = 2,           // whole degrees, west positive, east negative (LongDegrees)
+    ZoneHoursLine = 3,           // the zone's offset in whole hours, summer hour included
+    ZoneItemLine = 4,            // index of the time-zone list's item
+    SummerHourLine = 5,          // "1" with "Summer Time" checked, else "0"
+    FishDaysLine = 6,            // "1" with "Show good fish days" checked, else "0"
+    HalfHourLine = 7,            // "0.5" with "+0.5h (+30 min)" checked, else "0"
+    LatitudeHundredthsLine = 8,  // index of ListLat2
+    LongitudeHundredthsLine = 9, // index of ListLong2
+    WeekStartLine = 10,          // "0" weeks from Sunday, "1" from Monday
+    MoonViewLine = 11,           // the view of the Moon, see MoonViewOfLine
+    // The state whose public holidays the calendar shows, "0" for none or the state's code
+    // ("BY"). A file without the line, or with an empty one, shows none.
+    HolidayStateLine = 12,
+};
 // The state of a line 12 (upper or lower case, spaces around it allowed); false for a text that
 // is neither empty, "0" nor the code of a state.
 bool HolidayStateOfLine(const QString &Line, TGermanState &State);
 // The text of line 12 for a state, gsNone included.
 QString HolidayStateLineText(TGermanState State);
+
+// Lines 8 and 9, the hundredths of the latitude and the longitude. At 0 whole degrees a minus
+// sign puts the place south of the equator (east of Greenwich): lines 1 and 8 of "0" and "-22"
+// are 0.22 S. At other degrees the whole degrees give the side.
+int HundredthsOfLine(const QString &Line);        // 0..99 for a usable line
+bool HundredthsLineNegative(const QString &Line); // "-22", "-0"
+QString HundredthsLineText(int Hundredths, bool ZeroNegative);
 
 struct TPreferenceLoad {
     QStringList Lines;     // at least eleven lines, every one of them usable
@@ -45,10 +67,11 @@ struct TPreferenceLoad {
 
 // Checks the lines of a file and replaces each unusable one of the first eleven by its default:
 // line 1 an integer in -89..89, line 2 in -180..180, lines 3 and 5 integers in -24..24, line 4 in
-// 0..25, lines 8 and 9 in 0..99, line 11 in 0..2; lines 6, 7 and 10 must not be empty; none may
-// be longer than MaxOwnLineLength. A file of ten lines is whole (it was written before line 11
-// existed): line 11 then takes its default without a repair. An unusable line 12 reads "0"; a
-// usable one is written in the form HolidayStateLineText gives. Further lines stay as they are.
+// 0..25, lines 8 and 9 in 0..99 (-99..99 when line 1, respectively 2, is 0), line 11 in 0..2; lines
+// 6, 7 and 10 must not be empty; none may be longer than MaxOwnLineLength. A file of ten lines is
+// whole (it was written before line 11 existed): line 11 then takes its default without a repair.
+// An unusable line 12 reads "0"; a usable one is written in the form HolidayStateLineText gives.
+// Further lines stay as they are.
 TPreferenceLoad CheckPreferenceLines(QStringList Lines);
 
 // The lines of a file from its first MaxPreferenceFileBytes bytes (Truncated: the reader stopped

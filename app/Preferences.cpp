@@ -7,7 +7,6 @@
 #include "platform/Files.h"
 
 namespace {
-// Opened by bare name: resolved against the current working directory.
 const char *const PreferenceFileName = "lupref.ini";
 const char *const LoadError = "An error occurred while loading preferences";
 const char *const PartlyLoaded = "The preferences file is too large and was read only in part";
@@ -34,8 +33,7 @@ void TForm1::LoadPreferences(QObject *) {
     // The file's lines replace the defaults; unusable lines keep their defaults. A file that
     // cannot be read (missing, no regular file, unreadable) leaves all the defaults. Either way
     // the user is told once.
-    const TFileRead File =
-        ReadRegularFile(QString::fromLatin1(PreferenceFileName), MaxPreferenceFileBytes);
+    const TFileRead File = ReadRegularFile(Preferences.Path, MaxPreferenceFileBytes);
     if (File.Ok) {
         const TPreferenceLoad Load = ParsePreferenceFile(File.Data, !File.Complete);
         Memospara->SetLines(Load.Lines);
@@ -46,27 +44,30 @@ void TForm1::LoadPreferences(QObject *) {
     } else {
         ShowMessage(QString::fromLatin1(LoadError), File.Error);
     }
-    // The place in whole degrees.
-    LatDegrees = PrefLine(1).toInt();
-    LongDegrees = PrefLine(2).toInt();
+    // The place in whole degrees, a zero with its side from the sign of the hundredths.
+    LatDegrees = PrefLine(LatitudeLine).toInt();
+    LongDegrees = PrefLine(LongitudeLine).toInt();
+    LatZeroSouth = HundredthsLineNegative(PrefLine(LatitudeHundredthsLine));
+    LongZeroEast = HundredthsLineNegative(PrefLine(LongitudeHundredthsLine));
     // The hundredths of the place; selecting from code runs no click handler.
-    ListLat2->SetItemIndex(PrefLine(8).toInt());
-    ListLong2->SetItemIndex(PrefLine(9).toInt());
+    ListLat2->SetItemIndex(HundredthsOfLine(PrefLine(LatitudeHundredthsLine)));
+    ListLong2->SetItemIndex(HundredthsOfLine(PrefLine(LongitudeHundredthsLine)));
     // A first offset from the stored whole hours and the summer hour; a box checked below may
     // recompute it from the time-zone list.
-    TimeZoneOffset =
-        RoundSixByte(static_cast<long double>(PrefLine(3).toInt() + PrefLine(5).toInt()));
+    TimeZoneOffset = RoundSixByte(static_cast<long double>(PrefLine(ZoneHoursLine).toInt() +
+                                                           PrefLine(SummerHourLine).toInt()));
     // The time-zone list; with the system's zone the boxes have no effect.
-    ListBox3->SetItemIndex(PrefLine(4).toInt());
+    ListBox3->SetItemIndex(PrefLine(ZoneItemLine).toInt());
     ShowZoneChoice();
     // The three boxes, by exact text; a box that becomes checked runs its handler.
-    Checksommar->SetChecked(PrefLine(5) == QLatin1String("1"));
-    Checkfiske->SetChecked(PrefLine(6) == QLatin1String("1"));
-    Check05->SetChecked(PrefLine(7) == QLatin1String("0.5"));
+    Checksommar->SetChecked(PrefLine(SummerHourLine) == QLatin1String("1"));
+    Checkfiske->SetChecked(PrefLine(FishDaysLine) == QLatin1String("1"));
+    Check05->SetChecked(PrefLine(HalfHourLine) == QLatin1String("0.5"));
     // The first day of the week: Sunday for "0", Monday for anything else.
-    QvCalendar->SetStartOfWeek(PrefLine(10) == QLatin1String("0") ? dowSunday : dowMonday);
+    QvCalendar->SetStartOfWeek(PrefLine(WeekStartLine) == QLatin1String("0") ? dowSunday
+                                                                             : dowMonday);
     // The view of the Moon; the pictures turn with the first phase display.
-    MoonView = MoonViewOfLine(PrefLine(11));
+    MoonView = MoonViewOfLine(PrefLine(MoonViewLine));
     // The state whose public holidays the calendar shows; none without the line.
     TGermanState HolidayState = gsNone;
     HolidayStateOfLine(PrefLine(HolidayStateLine), HolidayState);
@@ -76,9 +77,12 @@ void TForm1::LoadPreferences(QObject *) {
 
 void TForm1::ButtonSparaClick(QObject *) {
     // The new file takes the old one's place in one step, so that a failed save leaves it whole;
-    // the box says why a save failed.
-    const QString Failure = ReplaceRegularFile(QString::fromLatin1(PreferenceFileName),
-                                               JoinPreferenceLines(Memospara->Lines()));
+    // the box says why a save failed. The configuration folder is made at the first save.
+    QString Failure;
+    if (!Preferences.MakeFolder.isEmpty())
+        Failure = MakePrivateFolder(Preferences.MakeFolder);
+    if (Failure.isEmpty())
+        Failure = ReplaceRegularFile(Preferences.Path, JoinPreferenceLines(Memospara->Lines()));
     if (Failure.isEmpty())
         ShowMessage(QString::fromLatin1(Saved));
     else
@@ -86,16 +90,16 @@ void TForm1::ButtonSparaClick(QObject *) {
 }
 
 void TForm1::CheckfiskeClick(QObject *Sender) {
-    SetPrefLine(6, Checkfiske->Checked() ? QStringLiteral("1") : QStringLiteral("0"));
+    SetPrefLine(FishDaysLine, Checkfiske->Checked() ? QStringLiteral("1") : QStringLiteral("0"));
     CalendarChange(Sender);
 }
 
 void TForm1::ButtonweekClick(QObject *) {
     if (QvCalendar->StartOfWeek() == dowMonday) {
         QvCalendar->SetStartOfWeek(dowSunday);
-        SetPrefLine(10, QStringLiteral("0"));
+        SetPrefLine(WeekStartLine, QStringLiteral("0"));
     } else {
         QvCalendar->SetStartOfWeek(dowMonday);
-        SetPrefLine(10, QStringLiteral("1"));
+        SetPrefLine(WeekStartLine, QStringLiteral("1"));
     }
 }

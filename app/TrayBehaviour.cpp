@@ -7,10 +7,9 @@
 #include "tray/ShellNotify.h"
 #include "tray/TrayIcon.h"
 
-namespace {
-// How often a hidden window looks whether its notification area is still there.
-constexpr int TrayWatchInterval = 500;
+#include <QPointer>
 
+namespace {
 // Whether the icon sits in a notification area that the user can reach. The Qt shell keeps an
 // icon even without a notification area (to show it when one appears), so the shell is asked
 // whether there is one.
@@ -27,27 +26,20 @@ void TForm1::Button2Click(QObject *) {
     }
     HiddenToTray = 1;
     Traymoon->HideApplication();
-    if (!TrayWatch) {
-        TrayWatch = new TTimer(this);
-        TrayWatch->SetInterval(TrayWatchInterval);
-        TrayWatch->OnTimer = [this](QObject *Sender) { TrayWatchTimer(Sender); };
-    }
-    TrayWatch->SetEnabled(true);
+    // The shell says when the notification area comes or goes; nothing is polled.
+    QPointer<TForm1> Form(this);
+    CurrentShell().OnAreaChanged = [Form] {
+        if (Form)
+            Form->TrayAreaChanged();
+    };
 }
 
-void TForm1::TrayWatchTimer(QObject *) {
-    if (!FormComplete)
-        return;
-    if (HiddenToTray != 1) {
-        TrayWatch->SetEnabled(false);
-        return;
-    }
-    if (CurrentShell().AreaAvailable())
+void TForm1::TrayAreaChanged() {
+    if (HiddenToTray != 1 || CurrentShell().AreaAvailable())
         return;
     // The notification area went away (its host ended): the window could not be brought back
     // from there, so it shows minimized as Hide leaves it without one. The icon comes back
     // by itself when a notification area appears again.
-    TrayWatch->SetEnabled(false);
     HiddenToTray = 0;
     if (Application) {
         Application->ShowMainForm = true;
@@ -63,8 +55,6 @@ void TForm1::Open1Click(QObject *) {
     Traymoon->ShowApplication();
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     HiddenToTray = 0;
-    if (TrayWatch)
-        TrayWatch->SetEnabled(false);
 }
 
 // Closing the main window ends the program; the tray icons leave the notification area as the

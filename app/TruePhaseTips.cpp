@@ -154,11 +154,12 @@ QString MoonDayText(int Year, int Month, int Day, const TZoneOffsetAt &Zone) {
     const TDateTime NoonUT = ToUT(LocalDay + 0.5, Zone);
     const long double Fraction = MoonIlluminatedFraction(NoonUT);
     const TMoonPhaseEvent NewMoon = LastNewMoonAtOrBefore(NoonUT);
-    const TMoonPhaseEvent Next = FirstMoonPhaseFrom(ToUT(LocalDay, Zone));
+    // Every figure counts from local noon: a phase earlier that day is no longer the next one.
+    const TMoonPhaseEvent Next = FirstMoonPhaseFrom(NoonUT);
     const QLocale C = QLocale::c();
     return QStringLiteral("Illuminated at noon: %1 %\n"
                           "Age at noon: %2 days since the new moon of %3\n"
-                          "Next true phase: %4, %5")
+                          "Next true phase after noon: %4, %5")
         .arg(QString::number(std::lround(static_cast<double>(Fraction) * 100)),
              C.toString(NoonUT - NewMoon.UT, 'f', 1),
              FormatLocalInstant(RoundedLocal(NewMoon.UT, Zone)),

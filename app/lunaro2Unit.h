@@ -3,6 +3,7 @@
 
 #include "app/MoonView.h"
 #include "app/PhaseModel.h"
+#include "app/PreferenceLocation.h"
 #include "astro/DateUtils.h"
 #include "platform/Controls.h"
 #include "platform/Input.h"
@@ -20,9 +21,10 @@ enum TGermanState : uint8_t; // calendar/GermanStates.h
 
 class TForm1 : public QWidget {
 public:
-    // Builds the form from its description, runs the tray icons' loading step and FormCreate.
-    // The form is stored visible: the creator shows it afterwards.
-    explicit TForm1(QWidget *Parent = nullptr);
+    // Builds the form from its description, runs the tray icons' loading step and FormCreate,
+    // which loads the preferences from Preferences (by default the working folder's file). The
+    // form is stored visible: the creator shows it afterwards.
+    explicit TForm1(QWidget *Parent = nullptr, TPreferenceFile Preferences = {});
     ~TForm1() override;
 
     // --- Controls, under the form's names ---
@@ -91,9 +93,6 @@ public:
     TTimer *Timer3 = nullptr; // hides the map's hover label
     TTimer *Timer4 = nullptr; // blinks the map marker
 
-    // While hidden, looks for the notification area going away; made by the first Hide.
-    TTimer *TrayWatch = nullptr;
-
     TTrayIcon *Traymoon = nullptr;
     std::array<TTrayIcon *, 29> TrayIcons{}; // TrayIcon1..TrayIcon28 at indexes 1..28
     TTrayIcon *TrayIcon(int N) const { return TrayIcons.at(static_cast<size_t>(N)); }
@@ -115,6 +114,10 @@ public:
     std::array<TImage *, 32> PhasePictures{}; // indexes 1..31; empty until FormCreate fills it
     int32_t LatDegrees = 0;
     int32_t LongDegrees = 0;
+    // At 0 whole degrees, the side of the equator or of Greenwich the place lies on: 0.22 S is 0
+    // degrees south with 22 hundredths. Without meaning at other degrees.
+    bool LatZeroSouth = false;
+    bool LongZeroEast = false;
     int32_t HiddenToTray = 0;
     int32_t TargetPicture = 0;
     int32_t CurrentPicture = 0;
@@ -147,7 +150,8 @@ public:
     void ButtonSparaClick(QObject *Sender);
     void CheckfiskeClick(QObject *Sender);
     void ButtonweekClick(QObject *Sender);
-    // Preference line i (1..10, or beyond for extra lines); empty when the line does not exist.
+    // Preference line i (a TPreferenceLine, or beyond for further lines); empty when the line
+    // does not exist.
     QString PrefLine(int I) const;
     // Replaces preference line i, adding empty lines before it when needed.
     void SetPrefLine(int I, const QString &Text);
@@ -157,15 +161,21 @@ public:
     void mapClick(QObject *Sender);
     void Timer3Timer(QObject *Sender);
     void Timer4Timer(QObject *Sender);
+    // The marker's blink rests while the window is hidden or minimized, where nobody sees it,
+    // and starts again in its shown second when the window shows.
+    void FollowMarkerBlink();
 
     // --- Coordinate lists and time zone (CoordinateLists.cpp) ---
-    // The items of the lists, as the form fills them: ListLat1 89°N .. 89°S, ListLong1 180°W ..
-    // 180°E, ListLat2 and ListLong2 the hundredths, ListBox3 the zones (and, in
-    // FormDescription.cpp, ListBox1 the years 1600..2999 and ListBox2 the months).
+    // The items of the lists, as the form fills them: ListLat1 89°N .. 00°N, 00°S .. 89°S,
+    // ListLong1 180°W .. 00°W, 00°E .. 180°E, ListLat2 and ListLong2 the hundredths, ListBox3 the
+    // zones (and, in FormDescription.cpp, ListBox1 the years 1600..2999 and ListBox2 the months).
     static QStringList LatitudeItems();
     static QStringList LongitudeItems();
     static QStringList HundredthItems();
     static QStringList TimeZoneItems();
+    // The item of ListLat1 (ListLong1) for whole degrees, with the side of a zero.
+    static int LatitudeIndex(int Degrees, bool ZeroSouth);
+    static int LongitudeIndex(int Degrees, bool ZeroEast);
     static QStringList YearItems();
     static QStringList MonthItems();
     void ListLat1Click(QObject *Sender);
@@ -177,6 +187,8 @@ public:
     void Check05Click(QObject *Sender);
     // The time-zone item after "+12": the system's zone, with its summer time.
     static constexpr int SystemZoneItem = 25;
+    // The tooltip and screen-reader description of that item: the zone's name.
+    static QString SystemZoneDescription();
     bool SystemZoneChosen() const;
     // Enables the summer-time and half-hour boxes for a fixed zone; the system's zone has its
     // own summer time.
@@ -188,8 +200,8 @@ public:
 
     // --- Tray behaviour (TrayBehaviour.cpp) ---
     void Button2Click(QObject *Sender);
-    // While hidden: when the notification area has gone, the window shows minimized.
-    void TrayWatchTimer(QObject *Sender);
+    // The notification area came or went: a window hidden there while it went shows minimized.
+    void TrayAreaChanged();
     void Open1Click(QObject *Sender);
     void Close1Click(QObject *Sender);
     void Button3Click(QObject *Sender);
@@ -224,7 +236,14 @@ public:
     // Sets uppgang, nedgang, soluppgang and solnedgang from the calendar's values.
     void ShowRiseSetTimes();
 
+protected:
+    void showEvent(QShowEvent *Event) override;
+    void hideEvent(QHideEvent *Event) override;
+    void changeEvent(QEvent *Event) override;
+
 private:
+    TPreferenceFile Preferences; // where LoadPreferences reads and Save writes
+    bool MarkerBlinkResting = false;
     // The form description (FormDescription.cpp) holds every control: BuildControls creates them
     // into their members, NameControls gives them their names and descriptions for screen
     // readers, ConnectEvents wires their events to the handlers.

@@ -285,7 +285,7 @@ void TQvCalendar::UpdateCalendar(const TDayOffset &Zone) {
     // Day 1 lies in column K of the first week row.
     const int K = (DayOfWeek(EncodeDate(Y, M, 1)) - FStartOfWeek + 6) % 7;
     FFirstCellDay = 1 - K;
-    MoveCurrent((D - FFirstCellDay) % 7, (D - FFirstCellDay) / 7 + 1, false);
+    MoveCurrent((D - FFirstCellDay) % 7, (D - FFirstCellDay) / 7 + 1);
     update();
 }
 

@@ -92,6 +92,37 @@ public:
     void Assign(const TCalendarColors &Source) { *this = Source; }
 };
 
+// What a cell is, as far as its look depends on it.
+struct TCellKind {
+    bool Header = false;        // the row of weekday names
+    bool WeekendColumn = false; // Sunday's column, and Saturday's with SaturdayAsSunday
+    bool Day = false;           // holds a day of the month
+    bool Today = false;
+    bool Current = false; // the grid's current cell: the selected day
+    bool Holiday = false; // a public holiday (a holiday code above 0)
+    bool Marked = false;  // a marked day, with coShowMarks
+};
+
+// How a cell is drawn: a filled rectangle, a push button, the selected day's pressed button with
+// an inner rectangle, or a filled rectangle inside the selection frame.
+enum TCellFace : uint8_t { cfFilled, cfButton, cfPressedButton, cfFramed };
+
+struct TCellLook {
+    TCellFace Face = cfFilled;
+    TColor Background = clWindow; // the fill, or a pressed button's inner rectangle
+    TColor Text = clWindowText;
+    bool Bold = false;
+    TColor Frame = clHighlight; // the outline of the frame or of the inner rectangle
+};
+
+// The look of a cell in the draw styles cdsColorGrid and cdsButtons (cdsMonoGrid draws text
+// only). In the colour grid a day takes, by rising precedence, the Standard, Weekend, Today,
+// Holiday and Marked colours, and the selected day the Selected ones, or with FrameSelection a
+// frame around any of the others; header and button cells take the Headers colours with the
+// Weekend text colour in weekend columns. Today and public holidays are bold.
+TCellLook CellLook(TCalendarDrawStyle Style, bool FrameSelection, const TCellKind &Kind,
+                   const TCalendarColors &Background, const TCalendarColors &Text);
+
 // Holiday codes: public holidays above 0, other named days below 0, 0 for neither. The codes
 // from hcFrauentag and from hcOstersonntagNamed on come from the rules by year only
 // (TQvCalendar::HolidaysByYear).
@@ -198,6 +229,11 @@ public:
     // after construction.
     bool HolidaysByYear() const { return FHolidaysByYear; }
     void SetHolidaysByYear(bool Value);
+    // With coCalcAstroData: whether the rise, transit and set of the selected day are converged
+    // to the second (ConvergedLocalDayEvents) instead of the one correction step of
+    // RiseTransitSet. Off after construction.
+    bool ConvergedEvents() const { return FConvergedEvents; }
+    void SetConvergedEvents(bool Value);
     TCalendarDrawStyle DrawStyle() const { return FDrawStyle; }
     void SetDrawStyle(TCalendarDrawStyle Value);
     float Latitude() const { return FLatitude; }
@@ -287,6 +323,10 @@ private:
     QString CellText(int ACol, int ARow) const;
     void ChangeMonth(int Delta);
     void DrawButton(TCanvas &Canvas, TRect Rect, bool Pressed);
+    // The kind of the cell being painted; writes the day's holiday code (see Holidays).
+    TCellKind PaintedCellKind(int ACol, int ARow, const QString &Text);
+    // Draws the cell's face as Look says; leaves the canvas's font as the text needs it.
+    void DrawCellFace(TCanvas &Canvas, TRect &Rect, const TCellLook &Look);
 
     void CalcMoonData(TDateTime Date, const TDayOffset &Zone);
     void CalcSunData(TDateTime Date, const TDayOffset &Zone);
@@ -300,6 +340,7 @@ private:
     TGermanState FGermanState = gsBaden_Wuerttemberg;
     TCalendarOptions FCalendarOptions;
     bool FHolidaysByYear = false;
+    bool FConvergedEvents = false;
     TDateTime FSelectedDate = 0;
     uint16_t FDayNumber = 0;
     uint16_t FDaysInMonth = 0;
@@ -359,6 +400,26 @@ private:
     void LocalEvents(bool IsSun, TDateTime Date, const TDayOffset &Zone, TDateTime (&Out)[3]);
     TEventDays FMoonDays;
     TEventDays FSunDays;
+    // The converged events of the last few local days, zones and places asked for.
+    struct TConvergedDay {
+        bool Valid = false;
+        TDateTime LocalDay = 0;
+        TDayOffset Zone;
+        float Latitude = 0;
+        float Longitude = 0;
+        TDateTime Events[3] = {}; // by TRiseSetEvent, local time
+        bool Holds(TDateTime Day, const TDayOffset &Z, float Lat, float Lon) const {
+            return Valid && LocalDay == Day && Zone.Before == Z.Before && Zone.After == Z.After &&
+                   Zone.Change == Z.Change && Latitude == Lat && Longitude == Lon;
+        }
+    };
+    struct TConvergedDays {
+        TConvergedDay Days[4];
+        size_t Next = 0;
+    };
+    const TConvergedDay &ConvergedDay(bool IsSun, TDateTime LocalDay, const TDayOffset &Zone);
+    TConvergedDays FConvergedMoon;
+    TConvergedDays FConvergedSun;
     TDistance FMoonDistance;
     TDistance FSunDistance;
 };

@@ -1,5 +1,6 @@
 // The coordinate lists and the time zone with its two boxes, driven by real clicks.
 #include "PlaceFixture.h"
+#include "app/PreferenceLines.h"
 
 namespace {
 using CoordinateListsTest = PlaceFixture;
@@ -16,26 +17,29 @@ TEST_F(CoordinateListsTest, ListsHoldTheirItemsInOrder) {
         std::vector<TItem> Items;
     };
     const TListCase Cases[] = {
+        // Zero on either side, so that the hundredths reach both ways from it.
         {Form->ListLat1,
-         179,
+         180,
          {{0, "89°N"},
           {80, "09°N"},
           {88, "01°N"},
-          {89, "00"},
-          {90, "01°S"},
-          {98, "09°S"},
-          {178, "89°S"}}},
+          {89, "00°N"},
+          {90, "00°S"},
+          {91, "01°S"},
+          {99, "09°S"},
+          {179, "89°S"}}},
         {Form->ListLong1,
-         361,
+         362,
          {{0, "180°W"},
           {80, "100°W"},
           {81, "99°W"},
           {171, "09°W"},
           {179, "01°W"},
-          {180, "00"},
-          {181, "01°E"},
-          {280, "100°E"},
-          {360, "180°E"}}},
+          {180, "00°W"},
+          {181, "00°E"},
+          {182, "01°E"},
+          {281, "100°E"},
+          {361, "180°E"}}},
         {Form->ListLat2, 100, {{0, "00"}, {7, "07"}, {10, "10"}, {99, "99"}}},
         {Form->ListLong2, 100, {{0, "00"}, {7, "07"}, {10, "10"}, {99, "99"}}},
     };
@@ -55,8 +59,8 @@ TEST_F(CoordinateListsTest, ListsHoldTheirItemsInOrder) {
         Items << Form->ListBox3->Items(I);
     ASSERT_EQ(Items.size(), Zones.size() + 1);
     EXPECT_EQ(Items.mid(0, Zones.size()), Zones);
-    // Then the system's zone by its name (the tests run in UTC unless the caller sets a zone).
-    EXPECT_TRUE(Items.last().endsWith(QStringLiteral(" (auto)"))) << Items.last().toStdString();
+    // Then the system's zone, whatever its name.
+    EXPECT_EQ(Items.last(), QStringLiteral("Local (auto)"));
 }
 
 // A click on a degree item applies it with the other list's degrees and both hundredths.
@@ -64,35 +68,41 @@ struct TDegreeCase {
     bool Latitude;
     const char *Item;
     int Lat, Long;
+    const char *Line8, *Line9;
     const char *Place;
     QPoint Marker;
 };
 
 TEST_F(CoordinateListsTest, DegreeItemsGiveTheirDegrees) {
-    // Start: 59N 18E with hundredths 00 00.
+    // Start: 59N 18E with hundredths 00 00. A zero south or east keeps its side in the sign of
+    // its hundredths line.
     const TDegreeCase Cases[] = {
-        {true, "00", 0, -18, "00.00  18°E.00", {196, 88}},
-        {true, "89°S", -89, -18, "89°S.00  18°E.00", {196, 177}},
-        {true, "89°N", 89, -18, "89°N.00  18°E.00", {196, -1}},
-        {false, "180°W", 89, 180, "89°N.00  180°W.00", {-2, -1}},
-        {false, "00", 89, 0, "89°N.00  00.00", {178, -1}},
+        {true, "00°N", 0, -18, "0", "0", "00°N.00  18°E.00", {196, 88}},
+        {true, "00°S", 0, -18, "-0", "0", "00°S.00  18°E.00", {196, 88}},
+        {true, "89°S", -89, -18, "0", "0", "89°S.00  18°E.00", {196, 177}},
+        {true, "89°N", 89, -18, "0", "0", "89°N.00  18°E.00", {196, -1}},
+        {false, "180°W", 89, 180, "0", "0", "89°N.00  180°W.00", {-2, -1}},
+        {false, "00°E", 89, 0, "0", "-0", "89°N.00  00°E.00", {178, -1}},
+        {false, "00°W", 89, 0, "0", "0", "89°N.00  00°W.00", {178, -1}},
         // The marker lies at the map's right edge, partly outside the picture.
-        {false, "180°E", 89, -180, "89°N.00  180°E.00", {358, -1}},
-        {true, "01°N", 1, -180, "01°N.00  180°E.00", {358, 87}},
+        {false, "180°E", 89, -180, "0", "0", "89°N.00  180°E.00", {358, -1}},
+        {true, "01°N", 1, -180, "0", "0", "01°N.00  180°E.00", {358, 87}},
     };
     for (const auto &C : Cases) {
         SCOPED_TRACE(C.Place);
-        ClickItem(C.Latitude ? Form->ListLat1 : Form->ListLong1, QString::fromUtf8(C.Item));
+        TListBox *List = C.Latitude ? Form->ListLat1 : Form->ListLong1;
+        ClickItem(List, QString::fromUtf8(C.Item));
         EXPECT_EQ(Form->LatDegrees, C.Lat);
         EXPECT_EQ(Form->LongDegrees, C.Long);
         EXPECT_EQ(Line(1), QString::number(C.Lat));
         EXPECT_EQ(Line(2), QString::number(C.Long));
+        EXPECT_EQ(Line(8), C.Line8);
+        EXPECT_EQ(Line(9), C.Line9);
         EXPECT_EQ(Form->QvCalendar->Latitude(), static_cast<float>(C.Lat));
         EXPECT_EQ(Form->QvCalendar->Longitude(), static_cast<float>(C.Long));
         EXPECT_EQ(Form->latlong->Caption(), QString::fromUtf8(C.Place));
         EXPECT_EQ(Form->prick->pos(), C.Marker);
-        EXPECT_EQ(Form->ListLat1->ItemIndex(), 89 - C.Lat);
-        EXPECT_EQ(Form->ListLong1->ItemIndex(), 180 - C.Long);
+        EXPECT_EQ(List->Items(List->ItemIndex()), QString::fromUtf8(C.Item));
     }
 }
 
@@ -101,13 +111,15 @@ TEST_F(CoordinateListsTest, HundredthsFollowTheHemisphereOfTheDegrees) {
     struct TCase {
         const char *Lat1, *Lat2, *Long1, *Long2;
         float Lat, Long;
-        const char *Place;
+        const char *Place, *Line8, *Line9;
     };
     const TCase Cases[] = {
-        {"59°N", "50", "18°E", "50", 59.5f, -18.5f, "59°N.50  18°E.50"},
-        {"33°S", "90", "18°W", "50", -33.9f, 18.5f, "33°S.90  18°W.50"},
-        {"00", "50", "00", "25", 0.5f, 0.25f, "00.50  00.25"},
-        {"89°S", "99", "180°E", "99", -89.99f, -180.99f, "89°S.99  180°E.99"},
+        {"59°N", "50", "18°E", "50", 59.5f, -18.5f, "59°N.50  18°E.50", "50", "50"},
+        {"33°S", "90", "18°W", "50", -33.9f, 18.5f, "33°S.90  18°W.50", "90", "50"},
+        {"00°N", "50", "00°W", "25", 0.5f, 0.25f, "00°N.50  00°W.25", "50", "25"},
+        // Quito, 0.22 S; Le Havre, 0.11 E.
+        {"00°S", "22", "00°E", "11", -0.22f, -0.11f, "00°S.22  00°E.11", "-22", "-11"},
+        {"89°S", "99", "180°E", "99", -89.99f, -180.99f, "89°S.99  180°E.99", "99", "99"},
     };
     for (const auto &C : Cases) {
         SCOPED_TRACE(C.Place);
@@ -124,8 +136,8 @@ TEST_F(CoordinateListsTest, HundredthsFollowTheHemisphereOfTheDegrees) {
         EXPECT_EQ(Form->LatDegrees, Lat);
         EXPECT_EQ(Form->LongDegrees, Long);
         EXPECT_EQ(Line(1), QString::number(Lat));
-        EXPECT_EQ(Line(8), QString::number(QString::fromUtf8(C.Lat2).toInt()));
-        EXPECT_EQ(Line(9), QString::number(QString::fromUtf8(C.Long2).toInt()));
+        EXPECT_EQ(Line(8), C.Line8);
+        EXPECT_EQ(Line(9), C.Line9);
         EXPECT_EQ(Form->prick->pos(), Marker); // only whole degrees place the marker
         ClickItem(Form->ListLat2, QStringLiteral("00"));
         ClickItem(Form->ListLong2, QStringLiteral("00"));
@@ -136,38 +148,51 @@ TEST_F(CoordinateListsTest, HundredthsFollowTheHemisphereOfTheDegrees) {
 // choice in another list applies it with the same degrees and hundredths and shows the item
 // selected again.
 TEST_F(CoordinateListsTest, ListLeftWithoutSelectionKeepsThePlace) {
-    ClickItem(Form->ListLat1, QString::fromUtf8("33°S"));
-    ClickItem(Form->ListLat2, QStringLiteral("25"));
-    ClickItem(Form->ListLong1, QString::fromUtf8("151°E"));
-    ClickItem(Form->ListLong2, QStringLiteral("75"));
-    const QString Place = QString::fromUtf8("33°S.25  151°E.75");
-    ASSERT_EQ(Form->latlong->Caption(), Place);
-    TListBox *Lists[] = {Form->ListLat1, Form->ListLat2, Form->ListLong1, Form->ListLong2};
-    for (int I = 0; I < 4; ++I) {
-        TListBox *List = Lists[I];
-        TListBox *Other = Lists[(I + 1) % 4];
-        SCOPED_TRACE(List->objectName().toStdString());
-        const int Index = List->ItemIndex();
-        QListWidgetItem *It = List->item(Index);
-        List->scrollToItem(It);
-        QTest::mouseClick(List->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                          List->visualItemRect(It).center());
-        ASSERT_EQ(List->ItemIndex(), -1);
-        ClickItem(Other, Other->ItemIndex());
+    struct TCase {
+        const char *Lat1, *Lat2, *Long1, *Long2, *Place;
+        float Lat, Long;
+        const char *Line1, *Line2, *Line8, *Line9;
+    };
+    const TCase Cases[] = {
+        {"33°S", "25", "151°E", "75", "33°S.25  151°E.75", -33.25f, -151.75f, "-33", "-151", "25",
+         "75"},
+        // A zero keeps its side.
+        {"00°S", "22", "00°E", "11", "00°S.22  00°E.11", -0.22f, -0.11f, "0", "0", "-22", "-11"},
+    };
+    for (const auto &C : Cases) {
+        ClickItem(Form->ListLat1, QString::fromUtf8(C.Lat1));
+        ClickItem(Form->ListLat2, QString::fromUtf8(C.Lat2));
+        ClickItem(Form->ListLong1, QString::fromUtf8(C.Long1));
+        ClickItem(Form->ListLong2, QString::fromUtf8(C.Long2));
+        const QString Place = QString::fromUtf8(C.Place);
+        ASSERT_EQ(Form->latlong->Caption(), Place);
+        TListBox *Lists[] = {Form->ListLat1, Form->ListLat2, Form->ListLong1, Form->ListLong2};
+        for (int I = 0; I < 4; ++I) {
+            TListBox *List = Lists[I];
+            TListBox *Other = Lists[(I + 1) % 4];
+            SCOPED_TRACE(List->objectName().toStdString() + " " + C.Place);
+            const int Index = List->ItemIndex();
+            QListWidgetItem *It = List->item(Index);
+            List->scrollToItem(It);
+            QTest::mouseClick(List->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              List->visualItemRect(It).center());
+            ASSERT_EQ(List->ItemIndex(), -1);
+            ClickItem(Other, Other->ItemIndex());
 
-        EXPECT_EQ(List->ItemIndex(), Index);
-        EXPECT_EQ(Form->latlong->Caption(), Place);
-        EXPECT_EQ(Form->QvCalendar->Latitude(), -33.25f);
-        EXPECT_EQ(Form->QvCalendar->Longitude(), -151.75f);
-        EXPECT_EQ(Line(1), "-33");
-        EXPECT_EQ(Line(2), "-151");
-        EXPECT_EQ(Line(8), "25");
-        EXPECT_EQ(Line(9), "75");
+            EXPECT_EQ(List->ItemIndex(), Index);
+            EXPECT_EQ(Form->latlong->Caption(), Place);
+            EXPECT_EQ(Form->QvCalendar->Latitude(), C.Lat);
+            EXPECT_EQ(Form->QvCalendar->Longitude(), C.Long);
+            EXPECT_EQ(Line(1), C.Line1);
+            EXPECT_EQ(Line(2), C.Line2);
+            EXPECT_EQ(Line(8), C.Line8);
+            EXPECT_EQ(Line(9), C.Line9);
+        }
     }
 }
 
 TEST_F(CoordinateListsTest, ClickingTheSelectedItemAppliesThePlaceAgain) {
-    Form->SetPrefLine(1, QStringLiteral("x"));
+    Form->SetPrefLine(LatitudeLine, QStringLiteral("x"));
     ClickItem(Form->ListLat1, Form->ListLat1->ItemIndex());
     EXPECT_EQ(Line(1), "59");
 }
@@ -245,8 +270,8 @@ TEST_F(CoordinateListsTest, TimeZoneReadsTheCorrectionLines) {
     };
     for (const auto &C : Cases) {
         SCOPED_TRACE(testing::Message() << '"' << C.Line5 << "\" \"" << C.Line7 << '"');
-        Form->SetPrefLine(5, QString::fromUtf8(C.Line5));
-        Form->SetPrefLine(7, QString::fromUtf8(C.Line7));
+        Form->SetPrefLine(SummerHourLine, QString::fromUtf8(C.Line5));
+        Form->SetPrefLine(HalfHourLine, QString::fromUtf8(C.Line7));
         ClickItem(Form->ListBox3, QStringLiteral("+3"));
         EXPECT_EQ(Form->TimeZoneOffset, C.Offset);
     }

@@ -1,6 +1,7 @@
 // The public holidays in the window: the calendar's context menu that chooses the state, the
 // marked days with their names, and the choice kept in preference line 12.
 #include "FormFixture.h"
+#include "support/TooltipShot.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -8,7 +9,6 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QMenu>
-#include <QPainter>
 #include <QToolTip>
 #include <QWindow>
 
@@ -255,23 +255,10 @@ TEST_F(HolidayChoiceTest, MonthWithHolidaysAndTheTooltipOfOne) {
         EXPECT_FALSE(HasRed(Day)) << Day;
 
     EXPECT_EQ(TooltipOfDay(30), QStringLiteral("Fronleichnam"));
-    QWidget *Tip = nullptr;
-    for (QWidget *W : QApplication::topLevelWidgets())
-        if (W->inherits("QLabel") && W->isVisible() && W->windowType() == Qt::ToolTip)
-            Tip = W;
+    QWidget *Tip = ShownTooltip();
     ASSERT_NE(Tip, nullptr);
-    Tip->repaint();
     // The window with the tip where it stands on the screen, on a canvas that holds both.
-    const QRect Frame(Form->mapToGlobal(QPoint(0, 0)), Form->size());
-    const QRect Both = Frame.united(Tip->geometry());
-    QImage Canvas((QSizeF(Both.size()) * Ratio).toSize(), QImage::Format_ARGB32);
-    Canvas.setDevicePixelRatio(Ratio);
-    Canvas.fill(Qt::transparent);
-    {
-        QPainter P(&Canvas);
-        P.drawImage(Frame.topLeft() - Both.topLeft(), Window);
-        P.drawPixmap(Tip->geometry().topLeft() - Both.topLeft(), Tip->grab());
-    }
+    const QImage Canvas = WindowWithTooltip(*Form, Window, *Tip).Canvas;
     // The tip lies beside the day it names.
     const QPoint Day30 = Cal()->mapToGlobal(CentreOfDay(30));
     EXPECT_LT((Tip->geometry().center() - Day30).manhattanLength(), 120);

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QScreen>
 #include <QTimer>
+#include <optional>
+#include <utility>
 
 namespace {
 class MapTest : public PlaceFixture {
@@ -24,10 +26,11 @@ struct THoverCase {
 
 TEST_F(MapTest, HoverShowsTheDegreesUnderThePointer) {
     const THoverCase Cases[] = {
-        {{198, 31}, "59°N  18°E", 59, -18},  {{180, 90}, "0°  0°", 0, 0},
-        {{0, 179}, "89°S  180°W", -89, 180}, {{359, 90}, "0°  179°E", 0, -179},
+        // The equator's row and Greenwich's column keep the side the pointer comes from.
+        {{198, 31}, "59°N  18°E", 59, -18},  {{180, 90}, "0°N  0°E", 0, 0},
+        {{0, 179}, "89°S  180°W", -89, 180}, {{359, 90}, "0°S  179°E", 0, -179},
         {{162, 123}, "33°S  18°W", -33, 18}, {{181, 89}, "1°N  1°E", 1, -1},
-        {{180, 0}, "89°N  0°", 89, 0}, // the top row has no list entry: it counts as 89N
+        {{180, 0}, "89°N  0°E", 89, 0}, // the top row has no list entry: it counts as 89N
     };
     HideMarker();
     for (const auto &C : Cases) {
@@ -44,6 +47,38 @@ TEST_F(MapTest, HoverShowsTheDegreesUnderThePointer) {
         EXPECT_EQ(Line(2), "-18");
         Form->Timer3->Fire(); // hide the label again so that it covers no pixel
     }
+}
+
+// The equator's row stands for 0 degrees north and south, Greenwich's column for 0 degrees west
+// and east: each keeps the side the pointer comes from, so that both are a click away.
+TEST_F(MapTest, ZeroDegreesKeepTheSideThePointerComesFrom) {
+    HideMarker();
+    const std::pair<QPoint, const char *> Steps[] = {
+        {{180, 92}, "2°S  0°E"}, // from the place, 18E
+        {{180, 91}, "1°S  0°E"}, {{180, 90}, "0°S  0°E"}, {{181, 90}, "0°S  1°E"},
+        {{179, 90}, "0°S  1°W"}, {{180, 90}, "0°S  0°W"}, {{180, 89}, "1°N  0°W"},
+        {{180, 90}, "0°N  0°W"}, {{181, 90}, "0°N  1°E"}, {{180, 90}, "0°N  0°E"},
+    };
+    for (const auto &[Pixel, Text] : Steps) {
+        SCOPED_TRACE(Text);
+        MoveOnMap(Pixel);
+        EXPECT_EQ(Form->latlongmap->Caption(), QString::fromUtf8(Text));
+    }
+    // Coming from the south-west, a click gives 0 S 0 W.
+    Form->ListLat2->SetItemIndex(22);
+    Form->ListLong2->SetItemIndex(5);
+    MoveOnMap({179, 91});
+    MoveOnMap({180, 90});
+    Form->Timer3->Fire();
+    ClickAt({180, 90});
+    EXPECT_EQ(Form->latlong->Caption(), QString::fromUtf8("00°S.22  00°W.05"));
+    EXPECT_EQ(Form->QvCalendar->Latitude(), -0.22f);
+    EXPECT_EQ(Form->QvCalendar->Longitude(), 0.05f);
+    EXPECT_EQ(Line(8), "-22");
+    EXPECT_EQ(Line(9), "5");
+    // A pointer that enters the map on the equator takes the side of the place.
+    MoveOnMap({100, 90});
+    EXPECT_EQ(Form->latlongmap->Caption(), QString::fromUtf8("0°S  80°W"));
 }
 
 // The hover label is white text on an opaque black box over the map's lower left corner, as
@@ -102,6 +137,7 @@ struct TClickCase {
     int ListLat1, ListLong1;
     const char *Place;
     QPoint Marker;
+    std::optional<QPoint> From = {}; // a pixel the pointer passes before
 };
 
 TEST_F(MapTest, ClickAppliesThePlaceEverywhere) {
@@ -116,7 +152,7 @@ TEST_F(MapTest, ClickAppliesThePlaceEverywhere) {
          59.0f,
          -18.0f,
          30,
-         198,
+         199,
          "59°N.00  18°E.00",
          {196, 29}},
         {{198, 31},
@@ -129,10 +165,24 @@ TEST_F(MapTest, ClickAppliesThePlaceEverywhere) {
          59.5f,
          -18.5f,
          30,
-         198,
+         199,
          "59°N.50  18°E.50",
          {196, 29}},
-        {{180, 90}, 0, 0, "0", "0", "0", "0", 0.0f, 0.0f, 89, 180, "00.00  00.00", {178, 88}},
+        // Zero degrees from the north and the west.
+        {{180, 90},
+         0,
+         0,
+         "0",
+         "0",
+         "0",
+         "0",
+         0.0f,
+         0.0f,
+         89,
+         180,
+         "00°N.00  00°W.00",
+         {178, 88},
+         QPoint(179, 89)},
         // South and west: the hundredths go further into the hemisphere of the degrees.
         {{162, 123},
          90,
@@ -143,12 +193,40 @@ TEST_F(MapTest, ClickAppliesThePlaceEverywhere) {
          "50",
          -33.9f,
          18.5f,
-         122,
+         123,
          162,
          "33°S.90  18°W.50",
          {160, 121}},
-        // At zero degrees the hundredths count north and west.
-        {{180, 90}, 50, 7, "0", "0", "50", "7", 0.5f, 0.07f, 89, 180, "00.50  00.07", {178, 88}},
+        // At zero degrees the hundredths count toward the side the pointer came from.
+        {{180, 90},
+         50,
+         7,
+         "0",
+         "0",
+         "50",
+         "7",
+         0.5f,
+         0.07f,
+         89,
+         180,
+         "00°N.50  00°W.07",
+         {178, 88},
+         QPoint(179, 89)},
+        // Quito's 0.22 S, Le Havre's 0.11 E.
+        {{180, 90},
+         22,
+         11,
+         "0",
+         "0",
+         "-22",
+         "-11",
+         -0.22f,
+         -0.11f,
+         90,
+         181,
+         "00°S.22  00°E.11",
+         {178, 88},
+         QPoint(181, 91)},
         {{0, 179},
          99,
          99,
@@ -158,7 +236,7 @@ TEST_F(MapTest, ClickAppliesThePlaceEverywhere) {
          "99",
          -89.99f,
          180.99f,
-         178,
+         179,
          0,
          "89°S.99  180°W.99",
          {-2, 177}},
@@ -172,7 +250,7 @@ TEST_F(MapTest, ClickAppliesThePlaceEverywhere) {
          89.01f,
          -179.01f,
          0,
-         359,
+         360,
          "89°N.01  179°E.01",
          {357, -1}},
     };
@@ -181,6 +259,8 @@ TEST_F(MapTest, ClickAppliesThePlaceEverywhere) {
         Form->ListLat2->SetItemIndex(C.LatHundredths);
         Form->ListLong2->SetItemIndex(C.LongHundredths);
         HideMarker(); // the marker of the last place may cover the pixel
+        if (C.From)
+            MoveOnMap(*C.From);
         MoveOnMap(C.Pixel);
         // The hover label appears in the lower left corner and would take a click there: the
         // user waits until it has gone.
@@ -322,18 +402,28 @@ TEST_F(MapTest, MarkerBlinksOneSecondShownThreeHidden) {
     EXPECT_TRUE(Form->Timer4->Running());
 }
 
-TEST_F(MapTest, MarkerBlinksOnWhileHiddenToTheTray) {
+// Nobody sees the marker of a hidden or minimized window: its blink rests there and starts
+// again with the marker's shown second when the window shows.
+TEST_F(MapTest, MarkerRestsWhileHiddenToTheTrayOrMinimized) {
+    Form->Timer4->Fire();
+    ASSERT_FALSE(Form->prick->Visible());
     QTest::mouseClick(Form->Button2, Qt::LeftButton);
     ASSERT_FALSE(Form->isVisible());
+    EXPECT_FALSE(Form->Timer4->Running());
+    Form->Open1->Click();
+    ASSERT_TRUE(Form->isVisible());
+    EXPECT_TRUE(Form->Timer4->Running());
+    EXPECT_TRUE(Form->prick->isVisible());
+    EXPECT_EQ(Form->Timer4->Interval(), 1000);
     Form->Timer4->Fire();
     EXPECT_FALSE(Form->prick->Visible());
-    Form->Timer4->Fire();
-    EXPECT_TRUE(Form->prick->Visible());
-    Form->Timer4->Fire();
-    Form->Open1->Click();
-    EXPECT_FALSE(Form->prick->isVisible()); // still in its hidden second after "Open"
-    Form->Timer4->Fire();
+
+    Form->showMinimized();
+    EXPECT_FALSE(Form->Timer4->Running());
+    Form->showNormal();
+    EXPECT_TRUE(Form->Timer4->Running());
     EXPECT_TRUE(Form->prick->isVisible());
+    EXPECT_EQ(Form->Timer4->Interval(), 1000);
 }
 
 // Start-up applies the stored place through the same operation.
@@ -351,5 +441,23 @@ TEST_F(StoredPlaceTest, StartUpShowsTheStoredPlace) {
     EXPECT_EQ(Form->prick->pos(), QPoint(178 + 151, 88 + 33));
     EXPECT_EQ(Line(8), "50");
     EXPECT_EQ(Line(9), "20");
+}
+
+// A place within a degree south of the equator and east of Greenwich comes back as it was saved.
+class StoredZeroSouthEastTest : public PlaceFixture {
+protected:
+    QStringList PreferenceFile() const override {
+        return {"0", "0", "1", "12", "0", "0", "0", "-22", "-11", "0"};
+    }
+};
+
+TEST_F(StoredZeroSouthEastTest, StartUpShowsTheStoredPlace) {
+    EXPECT_EQ(Form->latlong->Caption(), QString::fromUtf8("00°S.22  00°E.11"));
+    EXPECT_EQ(Form->QvCalendar->Latitude(), -0.22f);
+    EXPECT_EQ(Form->QvCalendar->Longitude(), -0.11f);
+    EXPECT_EQ(Form->prick->pos(), QPoint(178, 88));
+    EXPECT_EQ(Line(8), "-22");
+    EXPECT_EQ(Line(9), "-11");
+    EXPECT_TRUE(Messages.isEmpty());
 }
 } // namespace

@@ -4,6 +4,7 @@
 // every failure says why.
 #include "FormFixture.h"
 #include "app/PreferenceLines.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,7 +20,6 @@
 #include <mutex>
 #include <pwd.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -358,30 +358,6 @@ TEST_F(PreferenceFileTest, SaveThroughLinksReplacesTheRegularFileTheyName) {
 }
 
 // --- Every failed save shows the same text and says why ---
-
-// Lowers the largest file size this process may write, so that writing the new file fails even
-// for root; restores the limit when it ends. With KillOnLimit the process is killed instead, as
-// by the signal's default action.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t Bytes, bool KillOnLimit = false) {
-        getrlimit(RLIMIT_FSIZE, &FOld);
-        FOldHandler = std::signal(SIGXFSZ, KillOnLimit ? SIG_DFL : SIG_IGN);
-        rlimit Limit = FOld;
-        Limit.rlim_cur = Bytes;
-        setrlimit(RLIMIT_FSIZE, &Limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &FOld);
-        std::signal(SIGXFSZ, FOldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit FOld{};
-    void (*FOldHandler)(int);
-};
 
 struct TFailureCase {
     const char *Name;

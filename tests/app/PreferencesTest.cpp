@@ -1,12 +1,11 @@
 // The preferences file through the window: loading and applying it at start-up, the Save
 // button, the good-fishing box and the start-of-week button.
 #include "FormFixture.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 
 namespace {
 const char *const LoadError = "An error occurred while loading preferences";
@@ -186,27 +185,6 @@ TEST_F(PreferencesTest, SaveIntoADirectoryFailsAndKeepsTheLines) {
     EXPECT_EQ(Form->Memospara->Lines(), Before);
     EXPECT_EQ(Line(6), "1");
 }
-
-// Lowers the largest file size this process may write, so that writing the new file fails even
-// for root; restores the limit when it ends.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t Bytes) {
-        getrlimit(RLIMIT_FSIZE, &FOld);
-        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit Limit = FOld;
-        Limit.rlim_cur = Bytes;
-        setrlimit(RLIMIT_FSIZE, &Limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &FOld);
-        std::signal(SIGXFSZ, FOldHandler);
-    }
-
-private:
-    rlimit FOld{};
-    void (*FOldHandler)(int);
-};
 
 TEST_F(PreferencesTest, FailedSaveKeepsTheOldFile) {
     WritePreferences(DefaultLines());

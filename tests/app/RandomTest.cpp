@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QTime>
 #include <cmath>
+#include <cstdlib>
 #include <random>
 
 namespace {
@@ -219,9 +220,17 @@ protected:
         return false;
     }
 
-    static float WithHundredths(int Degrees, int Hundredths) {
-        const long double F = Hundredths * 0.01L;
-        return static_cast<float>(Degrees >= 0 ? Degrees + F : Degrees - F);
+    // A hundredths line with a minus sign puts a zero on the negative side (south, east).
+    static bool NegativeSide(int Degrees, const QString &Hundredths) {
+        return Degrees < 0 || (Degrees == 0 && Hundredths.startsWith(QLatin1Char('-')));
+    }
+    static float WithHundredths(int Degrees, const QString &Hundredths) {
+        const long double F = std::abs(Hundredths.toInt()) * 0.01L;
+        return static_cast<float>(NegativeSide(Degrees, Hundredths) ? Degrees - F : Degrees + F);
+    }
+    // The degree list's item: Max°+ .. 00°+, 00°- .. Max°-.
+    static int DegreeIndex(int Max, int Degrees, const QString &Hundredths) {
+        return NegativeSide(Degrees, Hundredths) ? Max + 1 - Degrees : Max - Degrees;
     }
 
     // Every inconsistency found, empty when the state hangs together.
@@ -257,8 +266,11 @@ protected:
         Check(Line(5) == (Form->Checksommar->isChecked() ? "1" : "0"), "line 5 " + Line(5));
         Check(Line(6) == (Form->Checkfiske->isChecked() ? "1" : "0"), "line 6 " + Line(6));
         Check(Line(7) == (Form->Check05->isChecked() ? "0.5" : "0"), "line 7 " + Line(7));
-        Check(IsInteger(L8, 0, 99), "line 8 " + L8);
-        Check(IsInteger(L9, 0, 99), "line 9 " + L9);
+        // The hundredths carry a minus sign only at zero degrees south or east.
+        Check(IsInteger(L8, L1 == "0" ? -99 : 0, 99) && (L1 == "0" || !L8.startsWith('-')),
+              "line 8 " + L8);
+        Check(IsInteger(L9, L2 == "0" ? -99 : 0, 99) && (L2 == "0" || !L9.startsWith('-')),
+              "line 9 " + L9);
         Check(Line(10) == (Cal->StartOfWeek() == dowMonday ? "1" : "0"), "line 10 " + Line(10));
         Check(Line(4).toInt() == Form->ListBox3->ItemIndex(), QStringLiteral("time-zone list"));
         Check(Line(3).toInt() == static_cast<int>(std::trunc(Form->TimeZoneOffset)),
@@ -280,21 +292,21 @@ protected:
 
         // The applied place: lines, calendar, lists, label and marker say the same.
         const int Lat = L1.toInt(), Long = L2.toInt();
-        Check(Cal->Latitude() == WithHundredths(Lat, L8.toInt()),
-              QStringLiteral("calendar latitude"));
-        Check(Cal->Longitude() == WithHundredths(Long, L9.toInt()),
-              QStringLiteral("calendar longitude"));
+        const int H8 = std::abs(L8.toInt()), H9 = std::abs(L9.toInt());
+        const int LatItem = DegreeIndex(89, Lat, L8), LongItem = DegreeIndex(180, Long, L9);
+        Check(Cal->Latitude() == WithHundredths(Lat, L8), QStringLiteral("calendar latitude"));
+        Check(Cal->Longitude() == WithHundredths(Long, L9), QStringLiteral("calendar longitude"));
         // A list shows the applied item, or none after a Ctrl+click took its selection away.
         auto Shows = [](const TListBox *List, int Index) {
             return List->ItemIndex() == Index || List->ItemIndex() == -1;
         };
-        Check(Shows(Form->ListLat1, 89 - Lat), QStringLiteral("latitude list"));
-        Check(Shows(Form->ListLong1, 180 - Long), QStringLiteral("longitude list"));
-        Check(Shows(Form->ListLat2, L8.toInt()), QStringLiteral("latitude hundredths"));
-        Check(Shows(Form->ListLong2, L9.toInt()), QStringLiteral("longitude hundredths"));
+        Check(Shows(Form->ListLat1, LatItem), QStringLiteral("latitude list"));
+        Check(Shows(Form->ListLong1, LongItem), QStringLiteral("longitude list"));
+        Check(Shows(Form->ListLat2, H8), QStringLiteral("latitude hundredths"));
+        Check(Shows(Form->ListLong2, H9), QStringLiteral("longitude hundredths"));
         Check(Form->latlong->Caption() ==
-                  Form->ListLat1->Items(89 - Lat) + "." + Form->ListLat2->Items(L8.toInt()) + "  " +
-                      Form->ListLong1->Items(180 - Long) + "." + Form->ListLong2->Items(L9.toInt()),
+                  Form->ListLat1->Items(LatItem) + "." + Form->ListLat2->Items(H8) + "  " +
+                      Form->ListLong1->Items(LongItem) + "." + Form->ListLong2->Items(H9),
               "place label " + Form->latlong->Caption());
         Check(Form->prick->pos() == QPoint(178 - Long, 88 - Lat), QStringLiteral("marker"));
 
@@ -303,7 +315,8 @@ protected:
               QStringLiteral("hover label without its timer"));
         Check(Form->prick->Visible() == (Form->Timer4->Interval() == 1000),
               QStringLiteral("marker blink"));
-        Check(Form->Timer4->Running(), QStringLiteral("blink stopped"));
+        Check(Form->Timer4->Running() == (Form->isVisible() && !Form->isMinimized()),
+              QStringLiteral("blink running where nobody sees it, or stopped in sight"));
         Check(Form->Timer2->Running(), QStringLiteral("hourly refresh stopped"));
 
         // The window and the animation.

@@ -7,13 +7,13 @@
 // phase-day caption (docs/tooltip.png), and LUNARO_SYDNEY_SCREENSHOT the window on the same day
 // in Sydney, where the Moon is seen turned (docs/screenshot-sydney.png).
 #include "FormFixture.h"
+#include "support/TooltipShot.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QHelpEvent>
 #include <QImage>
-#include <QPainter>
 #include <QToolTip>
 
 namespace {
@@ -109,35 +109,24 @@ TEST_F(ScreenshotTest, PhaseCaptionShowsItsTooltipOverTheWindow) {
     QApplication::sendEvent(Caption, &Hover);
     ASSERT_TRUE(QToolTip::isVisible());
     ASSERT_EQ(QToolTip::text(), Caption->toolTip());
-    QWidget *Tip = nullptr;
-    for (QWidget *W : QApplication::topLevelWidgets())
-        if (W->inherits("QLabel") && W->isVisible() && W->windowType() == Qt::ToolTip)
-            Tip = W;
+    QWidget *Tip = ShownTooltip();
     ASSERT_NE(Tip, nullptr);
-    Tip->repaint();
 
     // The window with the tip where it stands on the screen, on a canvas that holds both.
-    const QRect Window(Form->mapToGlobal(QPoint(0, 0)), Form->size());
-    const QRect Both = Window.united(Tip->geometry());
     const QImage Shot = Form->grab().toImage();
     const qreal Ratio = Shot.devicePixelRatio();
-    QImage Canvas((QSizeF(Both.size()) * Ratio).toSize(), QImage::Format_ARGB32);
-    Canvas.setDevicePixelRatio(Ratio);
-    Canvas.fill(Qt::transparent);
-    {
-        QPainter P(&Canvas);
-        P.drawImage(Window.topLeft() - Both.topLeft(), Shot);
-        P.drawPixmap(Tip->geometry().topLeft() - Both.topLeft(), Tip->grab());
-    }
+    const TTooltipShot Both = WindowWithTooltip(*Form, Shot, *Tip);
+    const QImage &Canvas = Both.Canvas;
     // The tip's background where the tip lies, the window's picture beside it.
-    const QPoint TipCorner = ((QPointF(Tip->geometry().topLeft() - Both.topLeft()) +
+    const QPoint TipCorner = ((QPointF(Tip->geometry().topLeft() - Both.Origin) +
                                QPointF(Tip->width() - 3, Tip->height() / 2.0)) *
                               Ratio)
                                  .toPoint();
     EXPECT_EQ(Canvas.pixelColor(TipCorner).rgb(),
               Tip->palette().color(QPalette::ToolTipBase).rgb());
     const QPoint MoonCentre =
-        ((QPointF(Window.topLeft() - Both.topLeft()) + QPointF(155, 155)) * Ratio).toPoint();
+        ((QPointF(Form->mapToGlobal(QPoint(0, 0)) - Both.Origin) + QPointF(155, 155)) * Ratio)
+            .toPoint();
     EXPECT_EQ(Canvas.pixelColor(MoonCentre),
               Shot.pixelColor((QPointF(155, 155) * Ratio).toPoint()));
     QToolTip::hideText();

@@ -1,7 +1,8 @@
 // The rise and set captions show the events of the selected local day, in a fixed zone or in
 // the system's zone with its summer time; the zone set by the test through TZ.
 #include "FormFixture.h"
-#include "astro/LocalDay.h"
+#include "app/PreferenceLines.h"
+#include "astro/ConvergedEvents.h"
 
 #include <QImage>
 #include <cmath>
@@ -48,29 +49,29 @@ protected:
         ClickDay(D);
         ASSERT_EQ(Form->QvCalendar->Day(), D);
     }
-    // The four captions show the calendar's values. The Sun's agree with PyEphem's local times
-    // within a minute; the Moon's are the method's for the day's offsets, which are the zone's,
-    // and "--:--:--" where PyEphem has none (how close the method comes to PyEphem's Moon is the
-    // astronomy tests' part). None marks a day without the event.
+    // The four captions show the calendar's values, the converged events of the local day for
+    // the day's offsets, which are the zone's: within a minute of PyEphem's local times, and
+    // "--:--:--" where PyEphem has none. None marks a day without the event.
     void ExpectEvents(int Y, int M, int D, const TDayOffset &Zone, const double (&Expected)[4]) {
         const TDateTime Day = EncodeDate(Y, M, D);
         const TQvCalendar *C = Form->QvCalendar;
         const TDateTime Got[4] = {C->SunRise(), C->SunSet(), C->MoonRise(), C->MoonSet()};
         const TLabel *Labels[4] = {Form->soluppgang, Form->solnedgang, Form->uppgang,
                                    Form->nedgang};
+        TDateTime Sun[3], Moon[3];
+        ConvergedLocalDayEvents(true, C->Longitude(), C->Latitude(), Day, Zone, Sun);
+        ConvergedLocalDayEvents(false, C->Longitude(), C->Latitude(), Day, Zone, Moon);
+        const TDateTime Own[4] = {Sun[evRise], Sun[evSet], Moon[evRise], Moon[evSet]};
         for (int I = 0; I < 4; ++I) {
             SCOPED_TRACE(Labels[I]->objectName().toStdString());
             EXPECT_EQ(Labels[I]->Caption(), TForm1::FormatRiseSet(Got[I]));
+            EXPECT_TRUE(Got[I] == Own[I] || (IsNoEvent(Got[I]) && IsNoEvent(Own[I])));
             if (std::isnan(Expected[I])) {
                 EXPECT_EQ(Labels[I]->Caption(), QStringLiteral("--:--:--"));
-            } else if (I < 2) {
+            } else {
                 ASSERT_FALSE(IsNoEvent(Got[I]));
                 EXPECT_NEAR(Got[I], Day + Expected[I], Minute)
                     << (Got[I] - Day - Expected[I]) / Minute << " min";
-            } else {
-                EXPECT_EQ(Got[I], LocalDayEvent(false, I == 2 ? evRise : evSet, C->Longitude(),
-                                                C->Latitude(), C->SelectedDate(), Zone));
-                EXPECT_EQ(DateOf(Got[I]), Day);
             }
         }
     }
@@ -136,9 +137,11 @@ TEST_F(TimeZoneChoiceTest, SystemZoneFollowsSummerTimeOnTheDaysOfTheChange) {
     WritePreferences(Lines("13"));
     Start(2024, 3, 29);
     ASSERT_EQ(Form->ListBox3->Count(), 26);
-    EXPECT_EQ(Form->ListBox3->Items(TForm1::SystemZoneItem), "Europe/Stockholm (auto)");
+    EXPECT_EQ(Form->ListBox3->Items(TForm1::SystemZoneItem), "Local (auto)");
+    EXPECT_EQ(Form->ListBox3->item(TForm1::SystemZoneItem)->toolTip(),
+              "The computer's time zone, Europe/Stockholm, with its summer time");
     ClickItem(Form->ListBox3, TForm1::SystemZoneItem);
-    EXPECT_EQ(Form->PrefLine(4), "25");
+    EXPECT_EQ(Form->PrefLine(ZoneItemLine), "25");
     EXPECT_FALSE(Form->Checksommar->isEnabled());
     EXPECT_FALSE(Form->Check05->isEnabled());
     // Summer time from 31 March 01:00 UT to 27 October 01:00 UT: the moonrise of 27 October
@@ -180,11 +183,11 @@ TEST_F(TimeZoneChoiceTest, BoxesHaveNoEffectWithTheSystemZoneAndComeBackWithAFix
     EXPECT_EQ(WhitePixels(Form->Checksommar), 0);
     EXPECT_EQ(WhitePixels(Form->Check05), 0);
     EXPECT_EQ(Form->TimeZoneOffset, 1.0L);
-    EXPECT_EQ(Form->PrefLine(3), "1");
+    EXPECT_EQ(Form->PrefLine(ZoneHoursLine), "1");
     // The boxes keep their state and lines, but cannot be used.
     EXPECT_TRUE(Form->Checksommar->isChecked());
-    EXPECT_EQ(Form->PrefLine(5), "1");
-    EXPECT_EQ(Form->PrefLine(7), "0.5");
+    EXPECT_EQ(Form->PrefLine(SummerHourLine), "1");
+    EXPECT_EQ(Form->PrefLine(HalfHourLine), "0.5");
     ClickBox(Form->Checksommar);
     EXPECT_TRUE(Form->Checksommar->isChecked());
     EXPECT_EQ(Form->TimeZoneOffset, 1.0L);
@@ -193,7 +196,7 @@ TEST_F(TimeZoneChoiceTest, BoxesHaveNoEffectWithTheSystemZoneAndComeBackWithAFix
     EXPECT_GT(WhitePixels(Form->Checksommar), 0);
     EXPECT_TRUE(Form->Check05->isEnabled());
     EXPECT_EQ(Form->TimeZoneOffset, 2.5L);
-    EXPECT_EQ(Form->PrefLine(4), "13");
+    EXPECT_EQ(Form->PrefLine(ZoneItemLine), "13");
 }
 
 struct TLoadCase {
@@ -216,7 +219,9 @@ TEST_F(TimeZoneChoiceTest, PreferencesWithTheSystemZoneLoadWithTheZonesOffset) {
         Start(C.Y, C.M, C.D);
         EXPECT_TRUE(Messages.isEmpty()) << Messages.join(' ').toStdString();
         EXPECT_EQ(Form->ListBox3->ItemIndex(), TForm1::SystemZoneItem);
-        EXPECT_EQ(Form->ListBox3->Items(TForm1::SystemZoneItem), "America/New_York (auto)");
+        EXPECT_TRUE(Form->ListBox3->item(TForm1::SystemZoneItem)
+                        ->toolTip()
+                        .contains(QStringLiteral("America/New_York")));
         EXPECT_TRUE(Form->Checksommar->isChecked());
         EXPECT_FALSE(Form->Checksommar->isEnabled());
         EXPECT_EQ(Form->TimeZoneOffset, C.Offset);

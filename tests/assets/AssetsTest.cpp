@@ -16,35 +16,35 @@
 
 namespace {
 
-QImage load(const QString &name) {
+QImage Load(const QString &name) {
     QImage img(name);
     return img.isNull() ? img : img.convertToFormat(QImage::Format_ARGB32);
 }
 
-QString number2(int n) {
+QString Number2(int n) {
     return QString::number(n).rightJustified(2, QLatin1Char('0'));
 }
-QString moonName(int n) {
-    return QStringLiteral(":/moon/moon%1.png").arg(number2(n));
+QString MoonName(int n) {
+    return QStringLiteral(":/moon/moon%1.png").arg(Number2(n));
 }
-QString trayName(int size, int n) {
-    return QStringLiteral(":/tray%1/tray%2.png").arg(size).arg(number2(n));
+QString TrayName(int size, int n) {
+    return QStringLiteral(":/tray%1/tray%2.png").arg(size).arg(Number2(n));
 }
 
 const int IconSizes[] = {16, 32, 48, 64, 128, 256};
 const int TraySizes[] = {16, 22, 24, 32, 48};
 
-struct Expected {
-    QString name;
-    QSize size;
+struct TExpected {
+    QString Name;
+    QSize Size;
 };
 
-std::vector<Expected> expectedPictures() {
-    std::vector<Expected> all;
+std::vector<TExpected> ExpectedPictures() {
+    std::vector<TExpected> all;
     for (int n = 1; n <= 28; ++n) {
-        all.push_back({moonName(n), {300, 300}});
+        all.push_back({MoonName(n), {300, 300}});
         for (int size : TraySizes)
-            all.push_back({trayName(size, n), {size, size}});
+            all.push_back({TrayName(size, n), {size, size}});
     }
     for (int s : IconSizes)
         all.push_back({QStringLiteral(":/icon/lunaro-%1.png").arg(s), {s, s}});
@@ -60,18 +60,18 @@ std::vector<Expected> expectedPictures() {
 }
 
 TEST(AssetResources, EveryPictureLoadsWithItsSize) {
-    for (const Expected &e : expectedPictures()) {
-        SCOPED_TRACE(e.name.toStdString());
-        const QImage img(e.name);
+    for (const TExpected &e : ExpectedPictures()) {
+        SCOPED_TRACE(e.Name.toStdString());
+        const QImage img(e.Name);
         ASSERT_FALSE(img.isNull());
-        EXPECT_EQ(img.size(), e.size);
+        EXPECT_EQ(img.size(), e.Size);
     }
 }
 
 TEST(AssetResources, HoldNoOtherPictures) {
     QSet<QString> expected;
-    for (const Expected &e : expectedPictures())
-        expected.insert(e.name);
+    for (const TExpected &e : ExpectedPictures())
+        expected.insert(e.Name);
     QSet<QString> found;
     QDirIterator it(":/", {"*.png", "*.jpg"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -83,7 +83,7 @@ TEST(AssetResources, HoldNoOtherPictures) {
 }
 
 TEST(Marker, BlackRingYellowFillWhiteCentreTransparentCorners) {
-    const QImage img = load(":/prick.png");
+    const QImage img = Load(":/prick.png");
     ASSERT_EQ(img.size(), QSize(5, 5));
     const char *rows[5] = {".kkk.", "kyyyk", "kywyk", "kyyyk", ".kkk."};
     for (int y = 0; y < 5; ++y) {
@@ -109,34 +109,34 @@ TEST(Marker, BlackRingYellowFillWhiteCentreTransparentCorners) {
 }
 
 // Grey level of a pixel as seen over black.
-double grey(QRgb p) {
+double Grey(QRgb p) {
     return qRed(p) * qAlpha(p) / 255.0;
 }
 
-double maxGrey(const QImage &img) {
+double MaxGrey(const QImage &img) {
     double m = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
-            m = std::max(m, grey(img.pixel(x, y)));
+            m = std::max(m, Grey(img.pixel(x, y)));
     return m;
 }
 
 // The light on a phase picture relative to the full-moon picture of the same size, which removes
 // the surface's own light and dark areas: the pixel's linear brightness divided by full moon's.
-struct Light {
-    double balance; // (right - left) / (right + left), +1 all on the right, -1 all on the left
-    int litPixels;  // pixels lit at least a tenth as much as at full moon
+struct TLight {
+    double Balance; // (right - left) / (right + left), +1 all on the right, -1 all on the left
+    int LitPixels;  // pixels lit at least a tenth as much as at full moon
 };
 
-Light light(const QImage &img, const QImage &full) {
+TLight LightOf(const QImage &img, const QImage &full) {
     double left = 0, right = 0;
     int nLeft = 0, nRight = 0, lit = 0;
     for (int y = 0; y < img.height(); ++y) {
         for (int x = 0; x < img.width(); ++x) {
-            const double f = grey(full.pixel(x, y));
+            const double f = Grey(full.pixel(x, y));
             if (f <= 30)
                 continue;
-            const double r = std::pow(grey(img.pixel(x, y)) / f, 2.2);
+            const double r = std::pow(Grey(img.pixel(x, y)) / f, 2.2);
             lit += r > 0.1;
             if (x < img.width() / 2) {
                 left += r;
@@ -152,70 +152,70 @@ Light light(const QImage &img, const QImage &full) {
     return {left + right > 0 ? (right - left) / (right + left) : 0.0, lit};
 }
 
-enum class Lit { Dark, Right, Both, Left };
+enum class TLit { Dark, Right, Both, Left };
 
-struct Phase {
-    int number;
-    Lit lit;
+struct TPhase {
+    int Number;
+    TLit Lit;
 };
 
 // The pictures in the order of the lunation: new moon, waxing (lit on the right), full moon,
 // waning (lit on the left).
-const Phase Lunation[] = {
-    {24, Lit::Dark}, {25, Lit::Right}, {1, Lit::Right},  {2, Lit::Right},  {3, Lit::Right},
-    {4, Lit::Right}, {5, Lit::Right},  {6, Lit::Right},  {7, Lit::Right},  {8, Lit::Right},
-    {9, Lit::Right}, {10, Lit::Right}, {11, Lit::Right}, {12, Lit::Right}, {13, Lit::Both},
-    {14, Lit::Left}, {15, Lit::Left},  {16, Lit::Left},  {17, Lit::Left},  {18, Lit::Left},
-    {19, Lit::Left}, {27, Lit::Left},  {20, Lit::Left},  {21, Lit::Left},  {22, Lit::Left},
-    {23, Lit::Left}, {26, Lit::Left},  {28, Lit::Left},
+const TPhase Lunation[] = {
+    {24, TLit::Dark}, {25, TLit::Right}, {1, TLit::Right},  {2, TLit::Right},  {3, TLit::Right},
+    {4, TLit::Right}, {5, TLit::Right},  {6, TLit::Right},  {7, TLit::Right},  {8, TLit::Right},
+    {9, TLit::Right}, {10, TLit::Right}, {11, TLit::Right}, {12, TLit::Right}, {13, TLit::Both},
+    {14, TLit::Left}, {15, TLit::Left},  {16, TLit::Left},  {17, TLit::Left},  {18, TLit::Left},
+    {19, TLit::Left}, {27, TLit::Left},  {20, TLit::Left},  {21, TLit::Left},  {22, TLit::Left},
+    {23, TLit::Left}, {26, TLit::Left},  {28, TLit::Left},
 };
 
-bool darkIcon(int number) {
+bool DarkIcon(int number) {
     return number == 1 || number == 24 || number == 25 || number == 28;
 }
 
-void expectLit(const QImage &img, const QImage &full, Lit lit) {
-    const Light l = light(img, full);
+void ExpectLit(const QImage &img, const QImage &full, TLit lit) {
+    const TLight l = LightOf(img, full);
     switch (lit) {
-    case Lit::Dark:
-        EXPECT_EQ(l.litPixels, 0);
-        EXPECT_LT(maxGrey(img), 48);
+    case TLit::Dark:
+        EXPECT_EQ(l.LitPixels, 0);
+        EXPECT_LT(MaxGrey(img), 48);
         break;
-    case Lit::Right:
-        EXPECT_GT(l.balance, 0.15);
+    case TLit::Right:
+        EXPECT_GT(l.Balance, 0.15);
         break;
-    case Lit::Left:
-        EXPECT_LT(l.balance, -0.15);
+    case TLit::Left:
+        EXPECT_LT(l.Balance, -0.15);
         break;
-    case Lit::Both:
-        EXPECT_NEAR(l.balance, 0.0, 0.01);
-        EXPECT_GT(l.litPixels, 0.6 * img.width() * img.height());
+    case TLit::Both:
+        EXPECT_NEAR(l.Balance, 0.0, 0.01);
+        EXPECT_GT(l.LitPixels, 0.6 * img.width() * img.height());
         break;
     }
 }
 
 TEST(PhasePictures, LitOnTheRightWhileWaxingAndOnTheLeftWhileWaning) {
-    const QImage full = load(moonName(13));
-    for (const Phase &p : Lunation) {
-        SCOPED_TRACE(moonName(p.number).toStdString());
-        expectLit(load(moonName(p.number)), full, p.lit);
+    const QImage full = Load(MoonName(13));
+    for (const TPhase &p : Lunation) {
+        SCOPED_TRACE(MoonName(p.Number).toStdString());
+        ExpectLit(Load(MoonName(p.Number)), full, p.Lit);
     }
 }
 
 TEST(PhasePictures, LitAreaGrowsToFullMoonAndShrinksAfterIt) {
-    const QImage full = load(moonName(13));
+    const QImage full = Load(MoonName(13));
     int previous = -1;
     bool waxing = true;
-    for (const Phase &p : Lunation) {
-        SCOPED_TRACE(moonName(p.number).toStdString());
-        const int lit = light(load(moonName(p.number)), full).litPixels;
+    for (const TPhase &p : Lunation) {
+        SCOPED_TRACE(MoonName(p.Number).toStdString());
+        const int lit = LightOf(Load(MoonName(p.Number)), full).LitPixels;
         if (previous >= 0) {
             if (waxing)
                 EXPECT_GT(lit, previous);
             else
                 EXPECT_LT(lit, previous);
         }
-        if (p.lit == Lit::Both)
+        if (p.Lit == TLit::Both)
             waxing = false;
         previous = lit;
     }
@@ -236,70 +236,70 @@ TEST(PhasePictures, LitAreaGrowsToFullMoonAndShrinksAfterIt) {
 const int LightPanel = 0xd6;
 const int DarkPanel = 0x2b;
 
-double luminance(double level) {
+double Luminance(double level) {
     const double v = level / 255.0;
     return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
 }
 
-double contrast(double levelA, double levelB) {
-    const double a = luminance(levelA), b = luminance(levelB);
+double Contrast(double levelA, double levelB) {
+    const double a = Luminance(levelA), b = Luminance(levelB);
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
 // The grey level of a pixel flattened onto a panel of the level.
-double onPanel(QRgb p, int panel) {
+double OnPanel(QRgb p, int panel) {
     return (qRed(p) * qAlpha(p) + panel * (255 - qAlpha(p))) / 255.0;
 }
 
-bool litPixel(QRgb p) {
+bool LitPixel(QRgb p) {
     return qAlpha(p) == 255 && qRed(p) > 128;
 }
-bool darkPixel(QRgb p) {
+bool DarkPixel(QRgb p) {
     return qAlpha(p) == 255 && qRed(p) < 64;
 }
 
-struct TrayIconMeasure {
-    int lit = 0;       // lit pixels
-    double litX = 0;   // their mean column less the middle, in pixels
-    int widestRun = 0; // the longest run of lit pixels along a row
-    std::vector<double> litLevels, darkLevels;
+struct TTrayIconMeasure {
+    int Lit = 0;       // lit pixels
+    double LitX = 0;   // their mean column less the middle, in pixels
+    int WidestRun = 0; // the longest run of lit pixels along a row
+    std::vector<double> LitLevels, DarkLevels;
 };
 
-TrayIconMeasure measure(const QImage &icon) {
-    TrayIconMeasure m;
+TTrayIconMeasure Measure(const QImage &icon) {
+    TTrayIconMeasure m;
     const double middle = (icon.width() - 1) / 2.0;
     for (int y = 0; y < icon.height(); ++y) {
         int run = 0;
         for (int x = 0; x < icon.width(); ++x) {
             const QRgb p = icon.pixel(x, y);
-            if (litPixel(p)) {
-                ++m.lit;
-                m.litX += x - middle;
-                m.litLevels.push_back(qRed(p));
-                m.widestRun = std::max(m.widestRun, ++run);
+            if (LitPixel(p)) {
+                ++m.Lit;
+                m.LitX += x - middle;
+                m.LitLevels.push_back(qRed(p));
+                m.WidestRun = std::max(m.WidestRun, ++run);
             } else {
                 run = 0;
-                if (darkPixel(p))
-                    m.darkLevels.push_back(qRed(p));
+                if (DarkPixel(p))
+                    m.DarkLevels.push_back(qRed(p));
             }
         }
     }
-    if (m.lit > 0)
-        m.litX /= m.lit;
-    std::sort(m.litLevels.begin(), m.litLevels.end());
-    std::sort(m.darkLevels.begin(), m.darkLevels.end());
+    if (m.Lit > 0)
+        m.LitX /= m.Lit;
+    std::sort(m.LitLevels.begin(), m.LitLevels.end());
+    std::sort(m.DarkLevels.begin(), m.DarkLevels.end());
     return m;
 }
 
-double median(const std::vector<double> &sorted) {
+double Median(const std::vector<double> &sorted) {
     return sorted[sorted.size() / 2];
 }
 
 TEST(TrayIcons, DiscOpaqueCornersTransparent) {
     for (int size : TraySizes) {
         for (int n = 1; n <= 28; ++n) {
-            SCOPED_TRACE(trayName(size, n).toStdString());
-            const QImage icon = load(trayName(size, n));
+            SCOPED_TRACE(TrayName(size, n).toStdString());
+            const QImage icon = Load(TrayName(size, n));
             EXPECT_EQ(qAlpha(icon.pixel(size / 2, size / 2)), 255);
             EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);
             EXPECT_EQ(qAlpha(icon.pixel(size - 1, size - 1)), 0);
@@ -309,26 +309,26 @@ TEST(TrayIcons, DiscOpaqueCornersTransparent) {
 
 TEST(TrayIcons, DarkIconsShowNoLitPixelAndTheOthersTheirLitSide) {
     for (int size : TraySizes) {
-        for (const Phase &p : Lunation) {
-            SCOPED_TRACE(trayName(size, p.number).toStdString());
-            const TrayIconMeasure m = measure(load(trayName(size, p.number)));
-            if (darkIcon(p.number)) {
-                EXPECT_EQ(m.lit, 0);
+        for (const TPhase &p : Lunation) {
+            SCOPED_TRACE(TrayName(size, p.Number).toStdString());
+            const TTrayIconMeasure m = Measure(Load(TrayName(size, p.Number)));
+            if (DarkIcon(p.Number)) {
+                EXPECT_EQ(m.Lit, 0);
                 continue;
             }
-            ASSERT_GT(m.lit, 0);
-            switch (p.lit) {
+            ASSERT_GT(m.Lit, 0);
+            switch (p.Lit) {
             // The light leans to its side; the more, the less of the disc is lit.
-            case Lit::Right:
-                EXPECT_GT(m.litX, 0.02 * size);
+            case TLit::Right:
+                EXPECT_GT(m.LitX, 0.02 * size);
                 break;
-            case Lit::Left:
-                EXPECT_LT(m.litX, -0.02 * size);
+            case TLit::Left:
+                EXPECT_LT(m.LitX, -0.02 * size);
                 break;
-            case Lit::Both:
-                EXPECT_LT(std::abs(m.litX), 0.005 * size);
+            case TLit::Both:
+                EXPECT_LT(std::abs(m.LitX), 0.005 * size);
                 break;
-            case Lit::Dark:
+            case TLit::Dark:
                 ADD_FAILURE() << "a dark picture with a lit icon";
                 break;
             }
@@ -340,9 +340,9 @@ TEST(TrayIcons, LitAreaRisesToFullMoonAndFallsAfterItAtEverySize) {
     for (int size : TraySizes) {
         int previous = -1;
         bool waxing = true;
-        for (const Phase &p : Lunation) {
-            SCOPED_TRACE(trayName(size, p.number).toStdString());
-            const int lit = measure(load(trayName(size, p.number))).lit;
+        for (const TPhase &p : Lunation) {
+            SCOPED_TRACE(TrayName(size, p.Number).toStdString());
+            const int lit = Measure(Load(TrayName(size, p.Number))).Lit;
             if (previous > 0 || (previous == 0 && lit > 0)) {
                 if (waxing)
                     EXPECT_GT(lit, previous);
@@ -351,7 +351,7 @@ TEST(TrayIcons, LitAreaRisesToFullMoonAndFallsAfterItAtEverySize) {
             } else if (previous == 0) {
                 EXPECT_EQ(lit, 0); // still in the dark icons around new moon
             }
-            if (p.lit == Lit::Both)
+            if (p.Lit == TLit::Both)
                 waxing = false;
             previous = lit;
         }
@@ -361,25 +361,25 @@ TEST(TrayIcons, LitAreaRisesToFullMoonAndFallsAfterItAtEverySize) {
 TEST(TrayIcons, ThinnestCrescentIsAtLeastTwoPixelsWideAt16) {
     // At 16 pixels two lit pixels side by side; larger icons in proportion.
     for (int size : TraySizes) {
-        for (const Phase &p : Lunation) {
-            if (darkIcon(p.number))
+        for (const TPhase &p : Lunation) {
+            if (DarkIcon(p.Number))
                 continue;
-            SCOPED_TRACE(trayName(size, p.number).toStdString());
-            EXPECT_GE(measure(load(trayName(size, p.number))).widestRun, std::max(2, size / 8));
+            SCOPED_TRACE(TrayName(size, p.Number).toStdString());
+            EXPECT_GE(Measure(Load(TrayName(size, p.Number))).WidestRun, std::max(2, size / 8));
         }
     }
 }
 
 TEST(TrayIcons, LitPartStandsOutFromTheDarkPart) {
     for (int size : TraySizes) {
-        for (const Phase &p : Lunation) {
-            SCOPED_TRACE(trayName(size, p.number).toStdString());
-            const TrayIconMeasure m = measure(load(trayName(size, p.number)));
-            if (m.litLevels.empty() || m.darkLevels.empty())
+        for (const TPhase &p : Lunation) {
+            SCOPED_TRACE(TrayName(size, p.Number).toStdString());
+            const TTrayIconMeasure m = Measure(Load(TrayName(size, p.Number)));
+            if (m.LitLevels.empty() || m.DarkLevels.empty())
                 continue; // all dark, or full
-            const double dark = median(m.darkLevels);
-            EXPECT_GE(contrast(median(m.litLevels), dark), 7.0);
-            EXPECT_GE(contrast(m.litLevels[m.litLevels.size() / 10], dark), 3.0);
+            const double dark = Median(m.DarkLevels);
+            EXPECT_GE(Contrast(Median(m.LitLevels), dark), 7.0);
+            EXPECT_GE(Contrast(m.LitLevels[m.LitLevels.size() / 10], dark), 3.0);
         }
     }
 }
@@ -387,10 +387,10 @@ TEST(TrayIcons, LitPartStandsOutFromTheDarkPart) {
 TEST(TrayIcons, OutlineStandsOutFromLightAndDarkPanels) {
     for (int size : TraySizes) {
         for (int n = 1; n <= 28; ++n) {
-            const QImage icon = load(trayName(size, n));
+            const QImage icon = Load(TrayName(size, n));
             for (int panel : {LightPanel, DarkPanel}) {
                 SCOPED_TRACE(testing::Message()
-                             << trayName(size, n).toStdString() << " on " << panel);
+                             << TrayName(size, n).toStdString() << " on " << panel);
                 int blindRays = 0;
                 for (int k = 0; k < 64; ++k) {
                     const double angle = 2 * M_PI * k / 64;
@@ -400,55 +400,55 @@ TEST(TrayIcons, OutlineStandsOutFromLightAndDarkPanels) {
                             static_cast<int>(std::floor(size / 2.0 + r * std::cos(angle)));
                         const int y =
                             static_cast<int>(std::floor(size / 2.0 - r * std::sin(angle)));
-                        best = std::max(best, contrast(onPanel(icon.pixel(x, y), panel), panel));
+                        best = std::max(best, Contrast(OnPanel(icon.pixel(x, y), panel), panel));
                     }
                     blindRays += best < 3.0;
                 }
                 EXPECT_EQ(blindRays, 0);
             }
-            const TrayIconMeasure m = measure(icon);
-            if (!m.darkLevels.empty()) {
-                SCOPED_TRACE(trayName(size, n).toStdString());
-                EXPECT_GE(contrast(median(m.darkLevels), LightPanel), 3.0);
+            const TTrayIconMeasure m = Measure(icon);
+            if (!m.DarkLevels.empty()) {
+                SCOPED_TRACE(TrayName(size, n).toStdString());
+                EXPECT_GE(Contrast(Median(m.DarkLevels), LightPanel), 3.0);
             }
         }
     }
 }
 
 TEST(PhaseSymbols, FirstLitOnTheRightFullLastOnTheLeft) {
-    const QImage full = load(":/symbols/fullimg.png");
+    const QImage full = Load(":/symbols/fullimg.png");
     const struct {
         const char *name;
-        Lit lit;
-    } cases[] = {{"firstimg", Lit::Right}, {"fullimg", Lit::Both}, {"lastimg", Lit::Left}};
+        TLit lit;
+    } cases[] = {{"firstimg", TLit::Right}, {"fullimg", TLit::Both}, {"lastimg", TLit::Left}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const QImage img = load(QStringLiteral(":/symbols/%1.png").arg(QLatin1String(c.name)));
-        expectLit(img, full, c.lit);
+        const QImage img = Load(QStringLiteral(":/symbols/%1.png").arg(QLatin1String(c.name)));
+        ExpectLit(img, full, c.lit);
         EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0);
         EXPECT_EQ(qAlpha(img.pixel(15, 15)), 255);
     }
 }
 
 TEST(PhaseSymbols, NewMoonIsADarkDiscWithAFaintOutline) {
-    const QImage img = load(":/symbols/newimg.png");
+    const QImage img = Load(":/symbols/newimg.png");
     EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0);
     EXPECT_EQ(qAlpha(img.pixel(15, 15)), 255);
     double inside = 0;
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 30; ++x)
             if (std::hypot(x - 14.5, y - 14.5) < 11)
-                inside = std::max(inside, grey(img.pixel(x, y)));
+                inside = std::max(inside, Grey(img.pixel(x, y)));
     EXPECT_LT(inside, 40);
     for (QPoint limb : {QPoint(1, 15), QPoint(28, 15), QPoint(15, 1), QPoint(15, 28)}) {
         SCOPED_TRACE(testing::Message() << "limb " << limb.x() << "," << limb.y());
-        EXPECT_GT(grey(img.pixel(limb)), inside + 20);
-        EXPECT_LT(grey(img.pixel(limb)), 140);
+        EXPECT_GT(Grey(img.pixel(limb)), inside + 20);
+        EXPECT_LT(Grey(img.pixel(limb)), 140);
     }
 }
 
 // The map's pixel of a place: column 180 + longitude east, row 90 - latitude north.
-QRgb mapPixel(const QImage &map, int lonEast, int latNorth) {
+QRgb MapPixel(const QImage &map, int lonEast, int latNorth) {
     return map.pixel(180 + lonEast, 90 - latNorth);
 }
 
@@ -460,7 +460,7 @@ TEST(WorldMap, TwentyFourBitOnePixelPerDegree) {
 }
 
 TEST(WorldMap, KnownPlacesLieAtTheirPixels) {
-    const QImage map = load(":/worldmap.png");
+    const QImage map = Load(":/worldmap.png");
     enum Kind { Ocean, Desert, Ice };
     const struct {
         const char *place;
@@ -474,7 +474,7 @@ TEST(WorldMap, KnownPlacesLieAtTheirPixels) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.place);
-        const QRgb p = mapPixel(map, c.lonEast, c.latNorth);
+        const QRgb p = MapPixel(map, c.lonEast, c.latNorth);
         switch (c.kind) {
         case Ocean:
             EXPECT_GT(qBlue(p), qRed(p) + 30);
@@ -492,7 +492,7 @@ TEST(WorldMap, KnownPlacesLieAtTheirPixels) {
 }
 
 TEST(WorldMap, GraticuleCrossesAtGreenwichOnTheEquator) {
-    const QImage map = load(":/worldmap.png");
+    const QImage map = Load(":/worldmap.png");
     auto lum = [&](int x, int y) { return qGray(map.pixel(x, y)); };
     // the crossing is brighter than its diagonal neighbours, which lie on neither line
     for (int dx : {-1, 1})
@@ -508,7 +508,7 @@ TEST(WorldMap, GraticuleCrossesAtGreenwichOnTheEquator) {
 TEST(VerticalWords, WhiteOnBlueReadingUpwards) {
     for (const char *word : {"latitude", "longitude"}) {
         SCOPED_TRACE(word);
-        const QImage img = load(QStringLiteral(":/%1.png").arg(QLatin1String(word)));
+        const QImage img = Load(QStringLiteral(":/%1.png").arg(QLatin1String(word)));
         ASSERT_FALSE(img.isNull());
         const int w = img.width(), h = img.height();
         for (QPoint corner :
@@ -542,7 +542,7 @@ TEST(VerticalWords, WhiteOnBlueReadingUpwards) {
 TEST(ProgramIcon, VgaYellowCrescentLitOnTheRight) {
     for (int s : IconSizes) {
         SCOPED_TRACE(s);
-        const QImage img = load(QStringLiteral(":/icon/lunaro-%1.png").arg(s));
+        const QImage img = Load(QStringLiteral(":/icon/lunaro-%1.png").arg(s));
         double sumX = 0;
         int yellow = 0;
         for (int y = 0; y < s; ++y) {
@@ -565,7 +565,7 @@ TEST(ProgramIcon, VgaYellowCrescentLitOnTheRight) {
 }
 
 TEST(SmallPictures, SunIsAnOrangeDiscWithRaysInTransparentCorners) {
-    const QImage sun = load(":/sun.png");
+    const QImage sun = Load(":/sun.png");
     const QRgb centre = sun.pixel(35, 35);
     EXPECT_GT(qAlpha(centre), 200);
     EXPECT_GT(qRed(centre), qGreen(centre));
@@ -576,7 +576,7 @@ TEST(SmallPictures, SunIsAnOrangeDiscWithRaysInTransparentCorners) {
 }
 
 TEST(SmallPictures, BackgroundIsDarkEnoughForWhiteCaptions) {
-    const QImage bg = load(":/background.jpg");
+    const QImage bg = Load(":/background.jpg");
     ASSERT_FALSE(bg.isNull());
     std::vector<int> lum;
     for (int y = 0; y < bg.height(); ++y)

@@ -194,4 +194,205 @@ TEST_F(CalendarDraw, ButtonStylePressesTheSelectedDay) {
     EXPECT_TRUE(Cal->DefaultDrawing());
 }
 
+// The choice of a cell's look from its kind, with a distinct colour for every role, so that each
+// case shows which role's background and text colour the cell takes.
+enum TRole { Standard, Weekend, Today, Holiday, Marked, Selected, Headers };
+
+TCalendarColors RoleColors(int Green) {
+    TCalendarColors Colors;
+    Colors.Standard = RGBColor(Standard, Green, 0);
+    Colors.Weekend = RGBColor(Weekend, Green, 0);
+    Colors.Today = RGBColor(Today, Green, 0);
+    Colors.Holiday = RGBColor(Holiday, Green, 0);
+    Colors.Marked = RGBColor(Marked, Green, 0);
+    Colors.Selected = RGBColor(Selected, Green, 0);
+    Colors.Headers = RGBColor(Headers, Green, 0);
+    return Colors;
+}
+
+TEST(CellLookOfKind, TakesTheColoursOfTheStrongestRule) {
+    const TCalendarColors Bg = RoleColors(100), Tx = RoleColors(200);
+    struct TCase {
+        const char *Name;
+        TCalendarDrawStyle Style;
+        bool FrameSelection;
+        TCellKind Kind;
+        TCellFace Face;
+        TRole Background, Text;
+        bool Bold;
+    };
+    const TCase Cases[] = {
+        {"plain day", cdsColorGrid, true, {.Day = true}, cfFilled, Standard, Standard, false},
+        {"empty cell", cdsColorGrid, true, {}, cfFilled, Standard, Standard, false},
+        {"Sunday",
+         cdsColorGrid,
+         true,
+         {.WeekendColumn = true, .Day = true},
+         cfFilled,
+         Weekend,
+         Weekend,
+         false},
+        {"empty cell in the Sunday column",
+         cdsColorGrid,
+         true,
+         {.WeekendColumn = true},
+         cfFilled,
+         Standard,
+         Standard,
+         false},
+        {"today", cdsColorGrid, true, {.Day = true, .Today = true}, cfFilled, Today, Today, true},
+        {"today on a Sunday",
+         cdsColorGrid,
+         true,
+         {.WeekendColumn = true, .Day = true, .Today = true},
+         cfFilled,
+         Today,
+         Today,
+         true},
+        {"today a holiday",
+         cdsColorGrid,
+         true,
+         {.Day = true, .Today = true, .Holiday = true},
+         cfFilled,
+         Holiday,
+         Holiday,
+         true},
+        {"today a marked holiday",
+         cdsColorGrid,
+         true,
+         {.Day = true, .Today = true, .Holiday = true, .Marked = true},
+         cfFilled,
+         Marked,
+         Marked,
+         true},
+        {"holiday on a Sunday",
+         cdsColorGrid,
+         true,
+         {.WeekendColumn = true, .Day = true, .Holiday = true},
+         cfFilled,
+         Holiday,
+         Holiday,
+         true},
+        {"marked Sunday",
+         cdsColorGrid,
+         true,
+         {.WeekendColumn = true, .Day = true, .Marked = true},
+         cfFilled,
+         Marked,
+         Marked,
+         false},
+        {"selected, no frame",
+         cdsColorGrid,
+         false,
+         {.Day = true, .Current = true, .Holiday = true, .Marked = true},
+         cfFilled,
+         Selected,
+         Selected,
+         true},
+        {"selected today, no frame",
+         cdsColorGrid,
+         false,
+         {.Day = true, .Today = true, .Current = true},
+         cfFilled,
+         Selected,
+         Selected,
+         true},
+        {"selected in the frame",
+         cdsColorGrid,
+         true,
+         {.Day = true, .Current = true},
+         cfFramed,
+         Standard,
+         Standard,
+         false},
+        {"selected marked day in the frame",
+         cdsColorGrid,
+         true,
+         {.Day = true, .Current = true, .Marked = true},
+         cfFramed,
+         Marked,
+         Marked,
+         false},
+        {"selected Sunday in the frame",
+         cdsColorGrid,
+         true,
+         {.WeekendColumn = true, .Day = true, .Current = true},
+         cfFramed,
+         Weekend,
+         Weekend,
+         false},
+        {"header", cdsColorGrid, true, {.Header = true}, cfButton, Headers, Headers, true},
+        {"Sunday's header",
+         cdsColorGrid,
+         true,
+         {.Header = true, .WeekendColumn = true},
+         cfButton,
+         Headers,
+         Weekend,
+         true},
+        {"button day",
+         cdsButtons,
+         true,
+         {.Day = true, .Marked = true},
+         cfButton,
+         Headers,
+         Headers,
+         false},
+        {"button Sunday",
+         cdsButtons,
+         false,
+         {.WeekendColumn = true, .Day = true},
+         cfButton,
+         Headers,
+         Weekend,
+         false},
+        {"button today",
+         cdsButtons,
+         true,
+         {.Day = true, .Today = true},
+         cfButton,
+         Headers,
+         Headers,
+         true},
+        {"button holiday",
+         cdsButtons,
+         true,
+         {.Day = true, .Holiday = true},
+         cfButton,
+         Headers,
+         Headers,
+         true},
+        {"selected button",
+         cdsButtons,
+         false,
+         {.Day = true, .Current = true},
+         cfPressedButton,
+         Headers,
+         Headers,
+         false},
+        {"selected button on a Sunday, in the frame",
+         cdsButtons,
+         true,
+         {.WeekendColumn = true, .Day = true, .Current = true},
+         cfPressedButton,
+         Headers,
+         Weekend,
+         false},
+        {"empty button", cdsButtons, true, {}, cfButton, Headers, Headers, false},
+        {"button header", cdsButtons, true, {.Header = true}, cfButton, Headers, Headers, true},
+    };
+    for (const TCase &C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const TCellLook Look = CellLook(C.Style, C.FrameSelection, C.Kind, Bg, Tx);
+        EXPECT_EQ(Look.Face, C.Face);
+        EXPECT_EQ(Look.Background, RGBColor(C.Background, 100, 0));
+        EXPECT_EQ(Look.Text, RGBColor(C.Text, 200, 0));
+        EXPECT_EQ(Look.Bold, C.Bold);
+        // The frame and a pressed button's inner rectangle are outlined in the selected colour.
+        if (C.Face == cfFramed || C.Face == cfPressedButton) {
+            EXPECT_EQ(Look.Frame, Bg.Selected);
+        }
+    }
+}
+
 } // namespace

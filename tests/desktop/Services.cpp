@@ -204,6 +204,16 @@ void TProgram::SetEnvironment(const QString &Name, const QString &Value) {
     FProcess.setProcessEnvironment(FEnvironment);
 }
 
+void TProgram::Signal(int Number) {
+    if (FProcess.state() != QProcess::NotRunning)
+        ::kill(static_cast<pid_t>(FProcess.processId()), Number);
+}
+
+QByteArray TProgram::Preferences() const {
+    QFile F(FWorkDir.filePath("lupref.ini"));
+    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+
 bool TProgram::Start() {
     if (!FWorkDir.isValid())
         return false;
@@ -215,6 +225,15 @@ bool TProgram::Start() {
         return false;
     Preferences.close();
     FProcess.setWorkingDirectory(FWorkDir.path());
+    FProcess.start(Executable(), QStringList());
+    return FProcess.waitForStarted(WaitMs);
+}
+
+bool TProgram::StartFromTheMenu(const QString &Home, const QString &ConfigHome) {
+    FEnvironment.insert("HOME", Home);
+    FEnvironment.insert("XDG_CONFIG_HOME", ConfigHome);
+    FProcess.setProcessEnvironment(FEnvironment);
+    FProcess.setWorkingDirectory(Home);
     FProcess.start(Executable(), QStringList());
     return FProcess.waitForStarted(WaitMs);
 }
