@@ -295,6 +295,10 @@ public:
     // can be had, nothing is computed ahead.
     static std::future<void> PrefetchAstroData(TDateTime Date);
 
+    // The instant nearest to When on a day the calendar can show (0001-01-01 to 9999-12-31):
+    // When itself, or its time of day on the first or the last of these days.
+    static TDateTime NearestShownDate(TDateTime When);
+
     // Events, raised with the calendar as sender; OnClick is the grid's.
     std::function<void(QObject *Sender)> OnBeforeChange;
     std::function<void(QObject *Sender)> OnChange;

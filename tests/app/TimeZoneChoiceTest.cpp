@@ -137,7 +137,9 @@ TEST_F(TimeZoneChoiceTest, SystemZoneFollowsSummerTimeOnTheDaysOfTheChange) {
     WritePreferences(Lines("13"));
     Start(2024, 3, 29);
     ASSERT_EQ(Form->ListBox3->Count(), 26);
-    EXPECT_EQ(Form->ListBox3->Items(TForm1::SystemZoneItem), "Europe/Stockholm (auto)");
+    EXPECT_EQ(Form->ListBox3->Items(TForm1::SystemZoneItem), "Local (auto)");
+    EXPECT_EQ(Form->ListBox3->item(TForm1::SystemZoneItem)->toolTip(),
+              "The computer's time zone, Europe/Stockholm, with its summer time");
     ClickItem(Form->ListBox3, TForm1::SystemZoneItem);
     EXPECT_EQ(Form->PrefLine(ZoneItemLine), "25");
     EXPECT_FALSE(Form->Checksommar->isEnabled());
@@ -217,7 +219,9 @@ TEST_F(TimeZoneChoiceTest, PreferencesWithTheSystemZoneLoadWithTheZonesOffset) {
         Start(C.Y, C.M, C.D);
         EXPECT_TRUE(Messages.isEmpty()) << Messages.join(' ').toStdString();
         EXPECT_EQ(Form->ListBox3->ItemIndex(), TForm1::SystemZoneItem);
-        EXPECT_EQ(Form->ListBox3->Items(TForm1::SystemZoneItem), "America/New_York (auto)");
+        EXPECT_TRUE(Form->ListBox3->item(TForm1::SystemZoneItem)
+                        ->toolTip()
+                        .contains(QStringLiteral("America/New_York")));
         EXPECT_TRUE(Form->Checksommar->isChecked());
         EXPECT_FALSE(Form->Checksommar->isEnabled());
         EXPECT_EQ(Form->TimeZoneOffset, C.Offset);
