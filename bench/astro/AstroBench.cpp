@@ -97,6 +97,21 @@ void BM_CalendarDailyJob(benchmark::State &State) {
 }
 BENCHMARK(BM_CalendarDailyJob)->Unit(benchmark::kMicrosecond);
 
+// The converged events of one local day (zone +1) of the Sun or the Moon, a day that shares no
+// places with the one before.
+void BM_ConvergedLocalDay(benchmark::State &State) {
+    const bool IsSun = State.range(0) != 0;
+    TDateTime Day = FirstDay;
+    for (auto _ : State) {
+        TDateTime E[3];
+        ConvergedLocalDayEvents(IsSun, Longitude, Latitude, Day, TDayOffset::Fixed(1), E);
+        benchmark::DoNotOptimize(E);
+        Day += 3;
+    }
+    State.SetLabel(IsSun ? "Sun" : "Moon");
+}
+BENCHMARK(BM_ConvergedLocalDay)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
 constexpr int YearDays = 366; // 2024
 
 // A year of daily Sun and Moon rise, transit and set at 52.5 N 13.4 E. Every run takes a year
