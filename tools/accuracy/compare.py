@@ -241,6 +241,79 @@ def compare_local_days(rows):
     return diffs, by_zone, answers, worst, sorted(odd), large
 
 
+# The window's converged events against the one-step ones on the same local days. Whether a
+# local day has the event may differ where PyEphem's event lies within EDGE of a local midnight
+# or where the body only grazes the horizon: its upper limb turns within GRAZE of the standard
+# horizon between an hour before the local day and an hour after it.
+EDGE = 2 * MINUTE
+GRAZE = math.radians(3.0 / 60.0)
+BANDS = (('random', '|latitude| up to 65°'), ('high', 'latitudes 65° to 80°'))
+METHODS = (('', 'one step'), ('c_', 'converged'))
+
+
+def grazes(horizon, start, end):
+    """Whether the sampled height turns within GRAZE of the horizon between start and end."""
+    s = horizon.samples
+    for i in range(1, len(s) - 1):
+        t = horizon.start + i * horizon.step
+        if start <= t <= end and (s[i] - s[i - 1]) * (s[i + 1] - s[i]) <= 0 and abs(s[i]) < GRAZE:
+            return True
+    return False
+
+
+def near_edge(obs, horizon, kind, start, end, edge):
+    """Whether PyEphem has an event of this kind within edge of either local midnight."""
+    if kind == 'transit':
+        found = []
+        for t in (start, end):
+            for method in (obs.previous_transit, obs.next_transit):
+                obs.date = ephem.Date(t + TDT_TO_EPHEM)
+                found.append(float(method(horizon.body)) - TDT_TO_EPHEM)
+    else:
+        found = horizon.crossings(kind == 'rise')
+    return any(abs(e - m) <= edge for e in found for m in (start, end))
+
+
+def compare_converged(rows):
+    """Both methods' events of local days against PyEphem's within the same local day, by band
+    of latitude. Answers: [both have one, neither, differ near a midnight, differ where the body
+    grazes, differ otherwise]."""
+    diffs = {(p, b, key): [] for p, _ in METHODS for b, _ in BANDS + (('polar', ''),)
+             for _, _, key in LOCAL_COLUMNS}
+    answers = {(p, b, key): [0, 0, 0, 0, 0] for p, _ in METHODS
+               for b, _ in BANDS + (('polar', ''),) for _, _, key in LOCAL_COLUMNS}
+    worst = {(p, key): (0.0, None) for p, _ in METHODS for _, _, key in LOCAL_COLUMNS}
+    for row in rows:
+        day = float(row['day'])
+        zone = float(row['zone']) / 24.0
+        band = row['kind']
+        obs = observer(float(row['longitude']), float(row['latitude']))
+        horizons = {'Sun': day_horizon(obs, ephem.Sun, day), 'Moon': day_horizon(obs, ephem.Moon, day)}
+        start, end = day - zone, day + 1 - zone
+        for body, kind, key in LOCAL_COLUMNS:
+            horizon = horizons[body]
+            theirs = [e + zone for e in local_day_events(obs, horizon, kind, start, end)]
+            for prefix, _ in METHODS:
+                ours = float(row[prefix + key])
+                a = answers[(prefix, band, key)]
+                if math.isnan(ours) and not theirs:
+                    a[1] += 1
+                elif math.isnan(ours) or not theirs:
+                    if near_edge(obs, horizon, kind, start, end, EDGE):
+                        a[2] += 1
+                    elif kind != 'transit' and grazes(horizon, start - 1 / 24, end + 1 / 24):
+                        a[3] += 1
+                    else:
+                        a[4] += 1
+                else:
+                    a[0] += 1
+                    d = (ours - min(theirs, key=lambda e: abs(e - ours))) / MINUTE
+                    diffs[(prefix, band, key)].append(d)
+                    if band != 'polar' and abs(d) > abs(worst[(prefix, key)][0]):
+                        worst[(prefix, key)] = (d, row)
+    return diffs, answers, worst
+
+
 # PyEphem's Moon steps at 2950-01-01; its phases from then on are shown apart.
 STEP_YEAR = 2950
 PHASE_NAMES = ('New moon', 'First quarter', 'Full moon', 'Last quarter')
@@ -292,6 +365,8 @@ def collect(args):
      r.local_large) = compare_local_days(local_rows)
     r.true_ut, r.true_tt, r.true_by_century = compare_true_phases(
         run(args.driver, 'truephases', 1600, 2999))
+    r.converged_rows = run(args.driver, 'converged', args.count, args.seed + 1)
+    r.conv_diffs, r.conv_answers, r.conv_worst = compare_converged(r.converged_rows)
     return r
 
 
@@ -359,6 +434,51 @@ def write_local_days(w, args, r):
         w(f'| {body} {kind} | {both} | {med} | {p95} | {mx} | {neither} | {near} | '
           f'{random_other} / {polar_other} |')
     w('')
+
+
+def write_converged(w, args, r):
+    """The window's converged events beside the one-step ones, on the same local days."""
+    counts = {b: sum(1 for row in r.converged_rows if row['kind'] == b)
+              for b in ('random', 'high', 'polar')}
+    w('## Converged events of the local day\n')
+    w('The window asks the calendar for converged events (`ConvergedLocalDayEvents`): the '
+      'instants at which the upper limb crosses the standard horizon and the hour angle crosses '
+      '0 within the local day, each corrected from the body\'s exact topocentric place, with '
+      'its parallax and semidiameter at that instant and in dynamical time through the delta T '
+      'polynomials of Espenak and Meeus, until the correction is below a second. The one-step '
+      f'events beside them are those of `LocalDayEvent` above. The {counts["random"]} local '
+      f'days up to 65° are the ones above; {counts["high"]} more lie at latitudes of 65° to '
+      f'80°, north or south, with random zones (seed {args.seed + 2}), and the '
+      f'{counts["polar"]} polar cases are as above. Differences are in minutes where both '
+      'have the event, one step / converged.\n')
+    for band, caption in BANDS:
+        w(f'{caption.capitalize()}:\n')
+        w('| Event | Median | 95th percentile | Maximum | Answers differ, PyEphem\'s event '
+          'within 2 min of a midnight | Answers differ, the body grazes the horizon | '
+          'Answers differ otherwise |')
+        w('|---|---|---|---|---|---|---|')
+        for body, kind, key in LOCAL_COLUMNS:
+            cells = [stats(r.conv_diffs[(p, band, key)]) for p, _ in METHODS]
+            answers = [r.conv_answers[(p, band, key)] for p, _ in METHODS]
+            w(f'| {body} {kind} | {cells[0][0]} / {cells[1][0]} | {cells[0][1]} / {cells[1][1]} | '
+              f'{cells[0][2]} / {cells[1][2]} | {answers[0][2]} / {answers[1][2]} | '
+              f'{answers[0][3]} / {answers[1][3]} | {answers[0][4]} / {answers[1][4]} |')
+        w('')
+    w('Polar cases (answers, one step / converged):\n')
+    w('| Event | Both have one | Neither has one | Differ near a midnight | Differ, grazing | '
+      'Differ otherwise |')
+    w('|---|---|---|---|---|---|')
+    for body, kind, key in LOCAL_COLUMNS:
+        a = [r.conv_answers[(p, 'polar', key)] for p, _ in METHODS]
+        w(f'| {body} {kind} | ' + ' | '.join(f'{a[0][i]} / {a[1][i]}' for i in range(5)) + ' |')
+    w('')
+    w('A body grazes the horizon when its upper limb\'s height above the standard horizon turns '
+      '(a highest or a lowest point of PyEphem\'s height sampled every ten minutes) within 3′ '
+      'of it, between an hour before the local day and an hour after it: there a difference of '
+      'an arcsecond in the place decides whether it rises at all. The frozen sample of the tests '
+      '(tests/astro/data/pyephem_converged_days.csv) holds the goals: the Sun within 30 s and '
+      'the Moon within a minute up to 65°, the Moon within 3 minutes from 65° to 80°, and the '
+      'same answers except near a midnight or where the body grazes the horizon.\n')
 
 
 def write_phase_days(w, args, r):
@@ -447,6 +567,14 @@ def write_causes(w, args, r):
           f'than 20 minutes, all at latitudes of {min(r.local_large):.1f}° or more: the same '
           'grazing Moon, up to one side\'s event at the start of the day and the other\'s at '
           'its end.' if r.local_large else ''))
+    w('- **Converged events.** The window\'s events apply delta T, take the Moon\'s '
+      'topocentric place with the standard altitude of the upper limb alone (the parallax '
+      'counted once), the apparent sidereal time, and are solved to the second from the places '
+      'at their instants. What remains is the short series of the places (the Moon within a '
+      'few arcseconds of PyEphem\'s, the Sun within about 0.01°, which is up to a few seconds '
+      'of time where the Sun climbs slowly) and, far from the present, the two delta T: they '
+      'part by up to 25 s between 1600 and 2999, which moves a moonrise by about a second, so '
+      'that the comparison uses our own delta T throughout.')
     w('- **True phases.** The periodic terms of chapter 49 keep the phase theory within a '
       'fraction of a minute of PyEphem. In universal time the two delta T differ a little: '
       'PyEphem\'s table and the polynomials part by up to about 15 s around 1650 and 20 s '
@@ -476,10 +604,17 @@ def write_largest(w, args, r):
             w(f'- {body} {kind} of a local day: {d:+.1f} min on TDateTime {row["day"]} at '
               f'longitude {float(row["longitude"]):.2f}, latitude {float(row["latitude"]):.2f}, '
               f'zone {float(row["zone"]):+.1f} ({row["kind"]})')
+    if hasattr(r, 'conv_worst'):
+        for body, kind, key in LOCAL_COLUMNS:
+            d, row = r.conv_worst[('c_', key)]
+            if row is not None:
+                w(f'- {body} {kind} of a local day, converged: {d:+.2f} min on TDateTime '
+                  f'{row["day"]} at longitude {float(row["longitude"]):.2f}, latitude '
+                  f'{float(row["latitude"]):.2f}, zone {float(row["zone"]):+.1f} ({row["kind"]})')
     w('')
 
 
-STEPS = (write_ut_days, write_local_days, write_phase_days, write_true_phases, write_causes,
+STEPS = (write_ut_days, write_local_days, write_converged, write_phase_days, write_true_phases, write_causes,
          write_largest)
 
 
