@@ -93,9 +93,12 @@ check_package() {
     mount_into proc - "$proot/proc"
     mount_into rbind /dev "$proot/dev"
     mount_into tmpfs - "$proot/tmp"
+    local before after
+    before=$(chroot "$proot" dpkg-query -W -f='.\n' | wc -l)
     chroot "$proot" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
         /bin/bash -c 'apt-get update -qq && apt-get install -y -qq --no-install-recommends ./lunaro.deb'
-    echo "== Installed: $(chroot "$proot" dpkg-query -W -f='.\n' | wc -l) packages"
+    after=$(chroot "$proot" dpkg-query -W -f='.\n' | wc -l)
+    echo "== The package and $((after - before - 1)) packages it depends on are installed"
     # An X display number that is free here.
     n=50
     while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
@@ -120,8 +123,8 @@ check_package() {
     done
     local running=
     kill -0 "$program" 2>/dev/null && running=1
-    kill "$program" 2>/dev/null
-    wait "$program" 2>/dev/null
+    kill "$program" 2>/dev/null || true
+    wait "$program" 2>/dev/null || true
     cat "$work/lunaro.log"
     if [ -n "$shown" ] && [ -n "$running" ]; then
         echo "== fresh-debian: the package with its dependencies alone starts the program"
