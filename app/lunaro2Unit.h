@@ -93,9 +93,6 @@ public:
     TTimer *Timer3 = nullptr; // hides the map's hover label
     TTimer *Timer4 = nullptr; // blinks the map marker
 
-    // While hidden, looks for the notification area going away; made by the first Hide.
-    TTimer *TrayWatch = nullptr;
-
     TTrayIcon *Traymoon = nullptr;
     std::array<TTrayIcon *, 29> TrayIcons{}; // TrayIcon1..TrayIcon28 at indexes 1..28
     TTrayIcon *TrayIcon(int N) const { return TrayIcons.at(static_cast<size_t>(N)); }
@@ -107,6 +104,11 @@ public:
     TMenuItem *NorthUp1 = nullptr;
     TMenuItem *Automatic1 = nullptr;
     TMenuItem *InTheSky1 = nullptr;
+
+    // Whether the window's creation, FormCreate included, has ended. A message box of the start
+    // runs the event loop before that: the handlers of the timers and of the tray menu (which the
+    // panel's bus calls open too) do nothing until the form is complete.
+    bool FormComplete = false;
 
     // --- Main window state ---
     std::array<TImage *, 32> PhasePictures{}; // indexes 1..31; empty until FormCreate fills it
@@ -159,6 +161,9 @@ public:
     void mapClick(QObject *Sender);
     void Timer3Timer(QObject *Sender);
     void Timer4Timer(QObject *Sender);
+    // The marker's blink rests while the window is hidden or minimized, where nobody sees it,
+    // and starts again in its shown second when the window shows.
+    void FollowMarkerBlink();
 
     // --- Coordinate lists and time zone (CoordinateLists.cpp) ---
     // The items of the lists, as the form fills them: ListLat1 89°N .. 00°N, 00°S .. 89°S,
@@ -182,6 +187,8 @@ public:
     void Check05Click(QObject *Sender);
     // The time-zone item after "+12": the system's zone, with its summer time.
     static constexpr int SystemZoneItem = 25;
+    // The tooltip and screen-reader description of that item: the zone's name.
+    static QString SystemZoneDescription();
     bool SystemZoneChosen() const;
     // Enables the summer-time and half-hour boxes for a fixed zone; the system's zone has its
     // own summer time.
@@ -193,8 +200,8 @@ public:
 
     // --- Tray behaviour (TrayBehaviour.cpp) ---
     void Button2Click(QObject *Sender);
-    // While hidden: when the notification area has gone, the window shows minimized.
-    void TrayWatchTimer(QObject *Sender);
+    // The notification area came or went: a window hidden there while it went shows minimized.
+    void TrayAreaChanged();
     void Open1Click(QObject *Sender);
     void Close1Click(QObject *Sender);
     void Button3Click(QObject *Sender);
@@ -229,8 +236,14 @@ public:
     // Sets uppgang, nedgang, soluppgang and solnedgang from the calendar's values.
     void ShowRiseSetTimes();
 
+protected:
+    void showEvent(QShowEvent *Event) override;
+    void hideEvent(QHideEvent *Event) override;
+    void changeEvent(QEvent *Event) override;
+
 private:
     TPreferenceFile Preferences; // where LoadPreferences reads and Save writes
+    bool MarkerBlinkResting = false;
     // The form description (FormDescription.cpp) holds every control: BuildControls creates them
     // into their members, NameControls gives them their names and descriptions for screen
     // readers, ConnectEvents wires their events to the handlers.

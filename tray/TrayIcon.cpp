@@ -75,6 +75,7 @@ bool TTrayIcon::PrepareIconData() {
     FIconData.hIcon = FIcon.isNull() ? nullptr : &FIcon;
     // The menu a press would pop up, for a notification area that shows it itself.
     FIconData.hMenu = FPopupMenu && FPopupMenu->AutoPopup ? FPopupMenu.data() : nullptr;
+    FIconData.MenuOnLeftButton = FLeftPopup;
     std::memset(FIconData.szTip, 0, sizeof FIconData.szTip);
     if (!FHint.isEmpty() && FShowHint) {
         const QByteArray Tip = FHint.toLatin1();

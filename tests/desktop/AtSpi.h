@@ -7,6 +7,7 @@
 
 #include <QDBusAbstractAdaptor>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -36,6 +37,10 @@ public:
                                         int Depth = 0);
     // Runs the control's action called Action (e.g. "Press"), as a screen reader's user does.
     bool DoAction(const TControl &Control, const QString &Action);
+    // The control's description, as a screen reader reads it out.
+    std::optional<QString> Description(const TControl &Control);
+    // Where the control lies on the screen.
+    std::optional<QRect> Extents(const TControl &Control);
 
 private:
     std::optional<QString> ServiceOf(qint64 Pid);

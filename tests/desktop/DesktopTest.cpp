@@ -6,14 +6,21 @@
 #include "Services.h"
 #include "StatusNotifierHost.h"
 
+#include <QDBusVariant>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -329,6 +336,119 @@ TEST_P(DesktopTest, ActivateAndContextMenuOpenTheMenuOnlyWhereThePointerIsKnown)
     }
 }
 
+// Hosts that honour ItemIsMenu (KDE Plasma, the AppIndicator extension) open the exported menu
+// themselves on a left click, at the icon, on X11 and Wayland alike: they ask AboutToShow and read
+// the layout, and the program opens no menu of its own. Every call gets an answer, one for an
+// entry or a property the menu does not have an error at once.
+TEST_P(DesktopTest, ALeftClickOpensTheMenuThroughAHostThatHonoursItemIsMenu) {
+    TProgram &P = StartProgram();
+    const auto Item = WaitItem(P);
+    ASSERT_TRUE(Item);
+    ASSERT_TRUE(WaitMainWindow(P));
+    const std::optional<TItemProperties> Properties = ReadItem(Bus->Connection(), *Item);
+    ASSERT_TRUE(Properties);
+    EXPECT_TRUE(Properties->ItemIsMenu) << "the menu opens on the left button";
+    ASSERT_TRUE(Press(P, "Hide"));
+    ASSERT_TRUE(WaitMainWindowGone(P));
+
+    const auto Layout = MenuLayout(Bus->Connection(), Item->Service, Properties->Menu);
+    ASSERT_TRUE(Layout) << "the menu's layout cannot be read";
+    QStringList Entries;
+    for (const TMenuEntry &E : *Layout)
+        Entries << (E.Type == QLatin1String("separator") ? QStringLiteral("-") : E.Label);
+    EXPECT_EQ(Entries, QStringList({"Open", "-", "Exit"}));
+    QTest::qWait(300);
+    EXPECT_TRUE(Windows(P).isEmpty()) << Describe(Windows(P)).toStdString();
+
+    struct TCase {
+        int Id;
+        const char *Property;
+    };
+    for (const TCase &C : {TCase{99999, "label"}, TCase{1, "no-such-property"}}) {
+        const QDBusMessage Reply =
+            MenuProperty(Bus->Connection(), Item->Service, Properties->Menu, C.Id, C.Property);
+        EXPECT_EQ(Reply.errorName(), "org.freedesktop.DBus.Error.InvalidArgs")
+            << C.Id << " " << C.Property << ": " << Reply.errorMessage().toStdString();
+    }
+    const QVariant Label =
+        MenuProperty(Bus->Connection(), Item->Service, Properties->Menu, 1, "label")
+            .arguments()
+            .value(0);
+    EXPECT_EQ(Label.canConvert<QDBusVariant>() ? Label.value<QDBusVariant>().variant().toString()
+                                               : Label.toString(),
+              "Open");
+
+    ASSERT_TRUE(ChooseInMenu(*Item, "Open"));
+    EXPECT_TRUE(WaitMainWindow(P));
+}
+
+// Another desktop session of the same user (a second login, a remote desktop) has a bus of its
+// own; its start runs a copy of its own there. Two starts on one bus give one copy.
+TEST_P(DesktopTest, CopiesOnTwoSessionBusesBothRunAndTwoStartsOnOneBusGiveOne) {
+    TPrivateBus OtherBus("other-session");
+    ASSERT_TRUE(OtherBus.Running()) << OtherBus.Error().toStdString();
+    TStatusNotifierWatcher OtherWatcher(OtherBus.Connection());
+    ASSERT_TRUE(OtherWatcher.Running());
+    TProgram &First = StartProgram();
+    ASSERT_TRUE(WaitItem(First));
+    ASSERT_TRUE(WaitMainWindow(First));
+    // The same runtime folder, as a user's sessions share it.
+    Programs.push_back(std::make_unique<TProgram>(Platform, OtherBus.Address(), Runtime));
+    TProgram &Second = *Programs.back();
+    ASSERT_TRUE(Second.Start());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return OtherWatcher.ItemCount(Second.Pid()) == 1; }, WaitMs))
+        << Second.Output().toStdString();
+    EXPECT_TRUE(Second.Running());
+    EXPECT_TRUE(First.Running());
+    EXPECT_EQ(Bus->OwnerPid("org.lunaro.Lunaro"), First.Pid());
+    EXPECT_EQ(OtherBus.OwnerPid("org.lunaro.Lunaro"), Second.Pid());
+
+    TProgram &Third = StartProgram();
+    EXPECT_EQ(Third.WaitForExit(), std::optional<int>(0)) << Third.Output().toStdString();
+    EXPECT_EQ(Watcher->Items().size(), 1);
+    EXPECT_TRUE(First.Running());
+    Second.Kill(); // before its bus goes
+}
+
+// Every desktop sends SIGTERM at logout: the program ends as "Exit" does, its icon leaves the
+// panel, and nothing is saved.
+TEST_P(DesktopTest, EndSignalsEndTheProgramAsExitDoes) {
+    for (const int Signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(Signal));
+        TProgram &P = StartProgram();
+        ASSERT_TRUE(WaitItem(P));
+        ASSERT_TRUE(WaitMainWindow(P));
+        const QByteArray Saved = P.Preferences();
+        P.Signal(Signal);
+        EXPECT_EQ(P.WaitForExit(), std::optional<int>(0)) << "ended by the signal itself";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Watcher->Items().isEmpty(); }, WaitMs));
+        EXPECT_EQ(P.Preferences(), Saved);
+    }
+}
+
+// A panel that holds the watcher's name but answers nothing: the window shows as quickly as
+// ever (Qt's own item waited 25 s for it).
+TEST_P(DesktopTest, APanelThatNeverAnswersDoesNotDelayTheWindow) {
+    Watcher.reset();
+    QProcess Silent;
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    Environment.insert("LUNARO_TEST_SILENT_WATCHER", Bus->Address());
+    Silent.setProcessEnvironment(Environment);
+    Silent.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    Silent.start(QCoreApplication::applicationFilePath(), QStringList());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Silent.canReadLine(); }, WaitMs));
+    ASSERT_TRUE(Bus->OwnerPid("org.kde.StatusNotifierWatcher") == Silent.processId());
+
+    QElapsedTimer Clock;
+    Clock.start();
+    TProgram &P = StartProgram();
+    EXPECT_TRUE(WaitMainWindow(P)) << P.Output().toStdString();
+    EXPECT_LT(Clock.elapsed(), 5000);
+    P.Kill();
+    Silent.kill();
+    Silent.waitForFinished(WaitMs);
+}
+
 TEST_P(DesktopTest, ASecondStartBringsTheRunningCopyBackAndAKilledCopyStopsNoStart) {
     TProgram &First = StartProgram();
     ASSERT_TRUE(WaitItem(First));
@@ -413,6 +533,66 @@ TEST_P(X11DesktopTest, TheMainWindowIsANormalWindowOffTheTaskBarAndPager) {
     ASSERT_TRUE(Back);
     EXPECT_EQ(Back->Id, Id);
     ExpectOffTheTaskBar("after Hide and Open");
+}
+
+// The calendar with the pointer and the keys, as the user has it: a click on a day after the keys
+// have moved the calendar into the next month shows that day in the picture. The program's clock
+// stands on 31 December 2026 (libfaketime) in UTC; the preferences give the zone +1.
+TEST_P(X11DesktopTest, TheMoonPictureShowsTheDayClickedAfterTheKeysLeftTheMonth) {
+    QString FakeTime;
+    for (const QString &Dir : QDir(QStringLiteral("/usr/lib")).entryList(QDir::Dirs))
+        if (QFile::exists(QStringLiteral("/usr/lib/%1/faketime/libfaketime.so.1").arg(Dir)))
+            FakeTime = QStringLiteral("/usr/lib/%1/faketime/libfaketime.so.1").arg(Dir);
+    if (FakeTime.isEmpty())
+        GTEST_SKIP() << "libfaketime is not installed";
+    auto &P = *Programs.emplace_back(std::make_unique<TProgram>(Platform, Bus->Address(), Runtime));
+    P.SetEnvironment("LD_PRELOAD", FakeTime);
+    P.SetEnvironment("FAKETIME", "@2026-12-31 12:00:00");
+    P.SetEnvironment("FAKETIME_DONT_FAKE_MONOTONIC", "1"); // the timers run as they do
+    P.SetEnvironment("TZ", "UTC");
+    // Under AddressSanitizer the preloaded library comes before its runtime.
+    P.SetEnvironment("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") +
+                                         ":fast_unwind_on_malloc=0:verify_asan_link_order=0");
+    ASSERT_TRUE(P.Start());
+    ASSERT_TRUE(WaitMainWindow(P));
+    const auto Calendar = A11y->FindControl(P.Pid(), "Calendar");
+    const auto Picture = A11y->FindControl(P.Pid(), "Moon phase");
+    ASSERT_TRUE(Calendar && Picture);
+    const std::optional<QRect> Box = A11y->Extents(*Calendar);
+    ASSERT_TRUE(Box && Box->width() > 0) << P.Output().toStdString();
+
+    // A day's cell: weeks from Sunday, the first week row holding the 1st.
+    const auto Click = [&](QDate Day) {
+        const int Column = Day.dayOfWeek() % 7;
+        const int Row = (Day.day() - 1 + QDate(Day.year(), Day.month(), 1).dayOfWeek() % 7) / 7 + 1;
+        const int X = Box->x() + (2 * Column + 1) * Box->width() / 14;
+        const int Y = Box->y() + (2 * Row + 1) * Box->height() / 14;
+        return RunCommand("xdotool",
+                          {"mousemove", QString::number(X), QString::number(Y), "click", "1"})
+            .has_value();
+    };
+    // The picture's description says the Moon's age at noon of the day it shows (PyEphem: 22.2
+    // days on 1 December 2026, 7.6 on 15 January 2027 and 12.6 on 20 January, at +1).
+    QString Said;
+    const auto Says = [&](const QString &Age) {
+        return QTest::qWaitFor(
+            [&] {
+                Said = A11y->Description(*Picture).value_or(QString());
+                return Said.contains(QStringLiteral("Age at noon: %1 days").arg(Age));
+            },
+            WaitMs);
+    };
+
+    ASSERT_TRUE(Says("22.4")) << Said.toStdString(); // 31 December
+    ASSERT_TRUE(Click(QDate(2026, 12, 31)));
+    // Right on the last day goes through the 1st of the month into 1 January; the picture stays
+    // with December.
+    ASSERT_TRUE(RunCommand("xdotool", {"key", "Right"}));
+    ASSERT_TRUE(Says("22.2")) << Said.toStdString();
+    ASSERT_TRUE(Click(QDate(2027, 1, 15)));
+    EXPECT_TRUE(Says("7.6")) << Said.toStdString();
+    ASSERT_TRUE(Click(QDate(2027, 1, 20)));
+    EXPECT_TRUE(Says("12.6")) << Said.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(X11, DesktopTest, testing::Values("xcb"));

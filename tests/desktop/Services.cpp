@@ -199,6 +199,21 @@ QString TProgram::Executable() {
     return QStringLiteral(LUNARO_EXECUTABLE);
 }
 
+void TProgram::SetEnvironment(const QString &Name, const QString &Value) {
+    FEnvironment.insert(Name, Value);
+    FProcess.setProcessEnvironment(FEnvironment);
+}
+
+void TProgram::Signal(int Number) {
+    if (FProcess.state() != QProcess::NotRunning)
+        ::kill(static_cast<pid_t>(FProcess.processId()), Number);
+}
+
+QByteArray TProgram::Preferences() const {
+    QFile F(FWorkDir.filePath("lupref.ini"));
+    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+
 bool TProgram::Start() {
     if (!FWorkDir.isValid())
         return false;

@@ -87,7 +87,8 @@ public:
     TProgram &operator=(const TProgram &) = delete;
 
     static QString Executable();
-
+    // Sets a variable of the program's environment, before Start.
+    void SetEnvironment(const QString &Name, const QString &Value);
     // Starts the program; false when it could not be started.
     bool Start();
     // Starts it as the desktop entry does: no arguments, with Home as the home folder and the
@@ -99,6 +100,10 @@ public:
     std::optional<int> WaitForExit(int Ms = WaitMs);
     // Ends it as SIGKILL does, leaving whatever it had set up behind.
     void Kill();
+    // Sends it a signal.
+    void Signal(int Number);
+    // Its preferences file as it is now.
+    QByteArray Preferences() const;
     // What the program wrote to its standard output and error.
     QString Output();
 

@@ -265,3 +265,16 @@ bool CallItem(QDBusConnection &Connection, const TStatusNotifierWatcher::TItem &
     Call << X << Y;
     return CallAndWait(Connection, Call).type() == QDBusMessage::ReplyMessage;
 }
+
+QDBusMessage MenuProperty(QDBusConnection &Connection, const QString &Service,
+                          const QString &MenuPath, int Id, const QString &Name) {
+    QDBusMessage Call =
+        QDBusMessage::createMethodCall(Service, MenuPath, MenuInterface, "GetProperty");
+    Call << Id << Name;
+    return CallAndWait(Connection, Call);
+}
+
+TSignalCounter::TSignalCounter(QDBusConnection &Connection, const QString &Service,
+                               const QString &Path, const QString &Interface, const QString &Name) {
+    Connection.connect(Service, Path, Interface, Name, this, SLOT(Heard()));
+}
