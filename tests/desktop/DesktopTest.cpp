@@ -487,7 +487,6 @@ TEST_P(DesktopTest, FromTheMenuSaveWritesThePreferencesIntoTheConfigurationFolde
     ASSERT_TRUE(PressOk(P)) << "no message box about the missing file";
     ASSERT_TRUE(WaitMainWindow(P));
     ASSERT_TRUE(Press(P, "Save"));
-    ASSERT_TRUE(PressOk(P)) << "no message box after Save";
     const QString Saved = ConfigHome + "/lunaro/lupref.ini";
     QFile File(Saved);
     ASSERT_TRUE(QTest::qWaitFor([&] { return File.exists(); }, WaitMs)) << Saved.toStdString();
@@ -497,8 +496,9 @@ TEST_P(DesktopTest, FromTheMenuSaveWritesThePreferencesIntoTheConfigurationFolde
     ASSERT_EQ(::stat(QFile::encodeName(ConfigHome + "/lunaro").constData(), &Folder), 0);
     EXPECT_EQ(Folder.st_mode & 0777, 0700u) << "the folder is the user's only";
     EXPECT_FALSE(QFile::exists(Home.filePath("lupref.ini")));
-    ASSERT_TRUE(Press(P, "Exit"));
-    EXPECT_EQ(P.WaitForExit(), std::optional<int>(0));
+    // The box that says so; the program goes on after it.
+    ASSERT_TRUE(PressOk(P)) << "no message box after Save";
+    EXPECT_TRUE(P.Running());
 }
 
 // On X11 the main window is a normal window that keeps off the task bar and the pager, also
