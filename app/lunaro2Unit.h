@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class TQvCalendar;
 class TTrayIcon;
@@ -178,6 +179,9 @@ public:
     // The time-zone item after "+12": the system's zone, with its summer time.
     static constexpr int SystemZoneItem = 25;
     bool SystemZoneChosen() const;
+    // The offset in hours east of Greenwich that the window's times use at a UT instant: the
+    // system's zone gives each instant its own, summer time included.
+    std::function<long double(TDateTime UT)> ShownZone() const;
     // Enables the summer-time and half-hour boxes for a fixed zone; the system's zone has its
     // own summer time.
     void ShowZoneChoice();

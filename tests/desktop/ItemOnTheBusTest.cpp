@@ -146,6 +146,9 @@ TEST_F(ItemOnTheBusTest, ThePanelsClicksReachTheComponentsEvents) {
 // A bus of the test's own, started before anything can connect to another one: it listens in a
 // folder of its own and starts no services of the machine.
 int main(int argc, char **argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS(); // the names only: no bus, no display
     char Folder[] = "/tmp/lunaro-bus-XXXXXX";
     if (!mkdtemp(Folder))
         return 1;
@@ -185,7 +188,6 @@ int main(int argc, char **argv) {
     setenv("DBUS_SESSION_BUS_ADDRESS", Line, 1);
     int Result = 1;
     {
-        testing::InitGoogleTest(&argc, argv);
         QApplication App(argc, argv);
         Result = RUN_ALL_TESTS();
     }
