@@ -14,10 +14,12 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libfontc
     libxcb1-dev qt6-wayland tzdata fonts-liberation2 fonts-dejavu-core)
 # The tests: the libraries they link, the X server, tray host and session bus they run under, the
 # Wayland compositor and X tools the desktop tests start and ask, the fonts they draw the window
-# with, what the asset and install checks call, and the formatter CI checks the sources with.
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libnova-dev xvfb xauth trayer xdotool
-    x11-utils weston dbus-daemon python3-pil python3-numpy python3-ephem fonts-dejavu-extra
-    fonts-urw-base35 desktop-file-utils appstream dpkg-dev file clang-format git)
+# with, what the asset and install checks call, and the formatter CI checks the sources with;
+# the benchmarks' X probe (xcb-damage).
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libnova-dev libxcb-damage0-dev xvfb
+    xauth trayer xdotool x11-utils weston dbus-daemon python3-pil python3-numpy python3-ephem
+    fonts-dejavu-extra fonts-urw-base35 desktop-file-utils appstream dpkg-dev file lintian
+    clang-format git libfaketime)
 
 usage() {
     echo "usage: $0 run | test [--sanitize]" >&2

@@ -75,8 +75,15 @@ QStringList TForm1::TimeZoneItems() {
         else
             Items << (Zone > 0 ? QStringLiteral("+%1").arg(Zone) : QString::number(Zone));
     }
-    Items << SystemTimeZoneName() + QStringLiteral(" (auto)");
+    // The system's zone by a short caption that fits the list whatever its name; the name is
+    // the item's tooltip and description.
+    Items << QStringLiteral("Local (auto)");
     return Items;
+}
+
+QString TForm1::SystemZoneDescription() {
+    return QStringLiteral("The computer's time zone, %1, with its summer time")
+        .arg(SystemTimeZoneName());
 }
 
 // The four coordinate lists do the same: take the whole degrees from the degree lists and apply

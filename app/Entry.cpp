@@ -1,5 +1,7 @@
 #include "app/Entry.h"
 
+#include "app/CommandLine.h"
+#include "app/PreferenceLocation.h"
 #include "app/lunaro2Unit.h"
 #include "calendar/QvCal.h"
 #include "platform/Application.h"
@@ -29,6 +31,19 @@ std::future<void> PrepareFonts(std::shared_future<void> Configuration) {
 } // namespace
 
 int LunaroMain(int argc, char *argv[], const std::function<void(TForm1 &)> &OnCreated) {
+    QStringList Arguments;
+    for (int I = 1; I < argc; ++I)
+        Arguments << QString::fromLocal8Bit(argv[I]);
+    const TCommandLine Line = ParseCommandLine(Arguments);
+    if (!Line.Error.isEmpty()) {
+        std::fprintf(stderr, "lunaro: %s\nTry 'lunaro --help' for more information.\n",
+                     Line.Error.toLocal8Bit().constData());
+        return 2;
+    }
+    if (Line.Help || Line.Version) {
+        std::fputs((Line.Help ? HelpText() : VersionText()).toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     if (const QString Missing = MissingDisplay(argc, argv); !Missing.isEmpty()) {
         std::fprintf(stderr, "%s\n", Missing.toLocal8Bit().constData());
         return 1;
@@ -83,7 +98,7 @@ int LunaroMain(int argc, char *argv[], const std::function<void(TForm1 &)> &OnCr
     LunaroApplication.SetTitle(QStringLiteral("Lunaro 2.0"));
     // The desktop entry the program is installed with (packaging/lunaro.desktop).
     QGuiApplication::setDesktopFileName(QStringLiteral("lunaro"));
-    TForm1 Form1;
+    TForm1 Form1(nullptr, FindPreferenceFile(ProcessPreferenceSearch(Line.PreferencesFolder)));
     LunaroApplication.SetMainForm(&Form1);
     // The form is stored visible: it shows at the end of its creation.
     Form1.show();

@@ -612,8 +612,10 @@ void TForm1::BuildControls() {
     for (const auto &[List, Items] : Filled)
         List->AddItems(Lists.at(Items));
     ConfigureCalendar(QvCalendar);
-    // The zone's name may be wider than the list.
-    ListBox3->item(SystemZoneItem)->setToolTip(ListBox3->Items(SystemZoneItem));
+    QListWidgetItem *SystemZone = ListBox3->item(SystemZoneItem);
+    const QString Zone = SystemZoneDescription();
+    SystemZone->setToolTip(Zone);
+    SystemZone->setData(Qt::AccessibleDescriptionRole, Zone);
 }
 
 void TForm1::NameControls() {

@@ -3,8 +3,12 @@
 #pragma once
 
 #include <QIcon>
+#include <QList>
 
-// The program's icon, 16 to 256 pixels: the window's icon and the tray's start icon.
+// The sizes of the program's icon that window managers and panels use: its pictures for 16,
+// 32 and 48 pixels (the larger ones are installed for launchers, not carried by the window).
+inline const QList<int> ProgramIconSizes = {16, 32, 48};
+// The program's icon in ProgramIconSizes: the window's icon and the tray's start icon.
 QIcon ProgramIcon();
 // The sizes the tray pictures are drawn in: the notification areas' 16, 22 and 24 pixels, and
 // 32 and 48 for twice the scale.

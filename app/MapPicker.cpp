@@ -6,6 +6,7 @@
 #include "app/lunaro2Unit.h"
 #include "calendar/QvCal.h"
 
+#include <QEvent>
 #include <algorithm>
 #include <cstdlib>
 
@@ -117,11 +118,15 @@ void TForm1::mapClick(QObject *) {
 }
 
 void TForm1::Timer3Timer(QObject *) {
+    if (!FormComplete)
+        return;
     latlongmap->setVisible(false);
     Timer3->SetEnabled(false);
 }
 
 void TForm1::Timer4Timer(QObject *) {
+    if (!FormComplete)
+        return;
     if (prick->Visible()) {
         prick->SetVisible(false);
         Timer4->SetInterval(MarkerHideMs);
@@ -129,4 +134,34 @@ void TForm1::Timer4Timer(QObject *) {
         prick->SetVisible(true);
         Timer4->SetInterval(MarkerShowMs);
     }
+}
+
+void TForm1::FollowMarkerBlink() {
+    const bool Resting = !isVisible() || isMinimized();
+    if (Resting == MarkerBlinkResting || !Timer4 || !prick)
+        return;
+    MarkerBlinkResting = Resting;
+    if (Resting) {
+        Timer4->SetEnabled(false);
+        return;
+    }
+    prick->SetVisible(true);
+    Timer4->SetInterval(MarkerShowMs);
+    Timer4->SetEnabled(true);
+}
+
+void TForm1::showEvent(QShowEvent *Event) {
+    QWidget::showEvent(Event);
+    FollowMarkerBlink();
+}
+
+void TForm1::hideEvent(QHideEvent *Event) {
+    QWidget::hideEvent(Event);
+    FollowMarkerBlink();
+}
+
+void TForm1::changeEvent(QEvent *Event) {
+    QWidget::changeEvent(Event);
+    if (Event->type() == QEvent::WindowStateChange)
+        FollowMarkerBlink();
 }

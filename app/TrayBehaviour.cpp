@@ -49,6 +49,8 @@ void TForm1::TrayAreaChanged() {
 }
 
 void TForm1::Open1Click(QObject *) {
+    if (!FormComplete)
+        return;
     Traymoon->HideApplication();
     Traymoon->ShowApplication();
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
@@ -58,6 +60,8 @@ void TForm1::Open1Click(QObject *) {
 // Closing the main window ends the program; the tray icons leave the notification area as the
 // form destroys them.
 void TForm1::Close1Click(QObject *) {
+    if (!FormComplete)
+        return;
     close();
 }
 
@@ -66,16 +70,19 @@ void TForm1::Button3Click(QObject *) {
 }
 
 void TForm1::Timer2Timer(QObject *Sender) {
+    if (!FormComplete)
+        return;
     // At midnight today moves on. A selection still on the day shown as today follows it, with
-    // the lists and the tray icon; a day the user chose elsewhere stays chosen.
-    const TDateTime Today = DateOf(Now());
+    // the lists and the tray icon; a day the user chose elsewhere stays chosen. A clock beyond
+    // the calendar's last day keeps that day as today.
+    const TDateTime When = TQvCalendar::NearestShownDate(Now());
+    const TDateTime Today = DateOf(When);
     const bool FollowToday =
         Today != ShownToday && DateOf(QvCalendar->SelectedDate()) == ShownToday;
     ShownToday = Today;
     if (FollowToday) {
         // The lists first, from code (no click handler), so that the calendar's change event
         // finds its month there and refreshes the phase display for the new day.
-        const TDateTime When = Now();
         int Year = 0, Month = 0, Day = 0;
         DecodeDate(When, Year, Month, Day);
         for (int I = 0; I < ListBox1->Count(); ++I)

@@ -48,10 +48,10 @@ const char *PhaseName(TMoonPhase Phase) {
     }
 }
 
+// Also for a day before 0001-01-01 or after 9999-12-31, where a true phase near the calendar's
+// first or last month falls (Qt's proleptic Gregorian calendar, without a year 0).
 QDate DateOfDay(TDateTime Day) {
-    int Y = 0, M = 0, D = 0;
-    DecodeDate(Day, Y, M, D);
-    return QDate(Y, M, D);
+    return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(Day)));
 }
 
 // "16 August".
@@ -160,11 +160,12 @@ QString MoonDayText(int Year, int Month, int Day, const TZoneOffsetAt &Zone) {
     const TDateTime NoonUT = ToUT(LocalDay + 0.5, Zone);
     const long double Fraction = MoonIlluminatedFraction(NoonUT);
     const TMoonPhaseEvent NewMoon = LastNewMoonAtOrBefore(NoonUT);
-    const TMoonPhaseEvent Next = FirstMoonPhaseFrom(ToUT(LocalDay, Zone));
+    // Every figure counts from local noon: a phase earlier that day is no longer the next one.
+    const TMoonPhaseEvent Next = FirstMoonPhaseFrom(NoonUT);
     const QLocale C = QLocale::c();
     return QStringLiteral("Illuminated at noon: %1 %\n"
                           "Age at noon: %2 days since the new moon of %3\n"
-                          "Next true phase: %4, %5")
+                          "Next true phase after noon: %4, %5")
         .arg(QString::number(std::lround(static_cast<double>(Fraction) * 100)),
              C.toString(NoonUT - NewMoon.UT, 'f', 1),
              FormatLocalInstant(RoundedLocal(NewMoon.UT, Zone)),

@@ -3,6 +3,7 @@
 
 #include "app/MoonView.h"
 #include "app/PhaseModel.h"
+#include "app/PreferenceLocation.h"
 #include "astro/DateUtils.h"
 #include "platform/Controls.h"
 #include "platform/Input.h"
@@ -21,9 +22,10 @@ enum TGermanState : uint8_t; // calendar/GermanStates.h
 
 class TForm1 : public QWidget {
 public:
-    // Builds the form from its description, runs the tray icons' loading step and FormCreate.
-    // The form is stored visible: the creator shows it afterwards.
-    explicit TForm1(QWidget *Parent = nullptr);
+    // Builds the form from its description, runs the tray icons' loading step and FormCreate,
+    // which loads the preferences from Preferences (by default the working folder's file). The
+    // form is stored visible: the creator shows it afterwards.
+    explicit TForm1(QWidget *Parent = nullptr, TPreferenceFile Preferences = {});
     ~TForm1() override;
 
     // --- Controls, under the form's names ---
@@ -104,6 +106,11 @@ public:
     TMenuItem *Automatic1 = nullptr;
     TMenuItem *InTheSky1 = nullptr;
 
+    // Whether the window's creation, FormCreate included, has ended. A message box of the start
+    // runs the event loop before that: the handlers of the timers and of the tray menu (which the
+    // panel's bus calls open too) do nothing until the form is complete.
+    bool FormComplete = false;
+
     // --- Main window state ---
     std::array<TImage *, 32> PhasePictures{}; // indexes 1..31; empty until FormCreate fills it
     int32_t LatDegrees = 0;
@@ -155,6 +162,9 @@ public:
     void mapClick(QObject *Sender);
     void Timer3Timer(QObject *Sender);
     void Timer4Timer(QObject *Sender);
+    // The marker's blink rests while the window is hidden or minimized, where nobody sees it,
+    // and starts again in its shown second when the window shows.
+    void FollowMarkerBlink();
 
     // --- Coordinate lists and time zone (CoordinateLists.cpp) ---
     // The items of the lists, as the form fills them: ListLat1 89°N .. 00°N, 00°S .. 89°S,
@@ -178,6 +188,8 @@ public:
     void Check05Click(QObject *Sender);
     // The time-zone item after "+12": the system's zone, with its summer time.
     static constexpr int SystemZoneItem = 25;
+    // The tooltip and screen-reader description of that item: the zone's name.
+    static QString SystemZoneDescription();
     bool SystemZoneChosen() const;
     // The offset in hours east of Greenwich that the window's times use at a UT instant: the
     // system's zone gives each instant its own, summer time included.
@@ -228,7 +240,14 @@ public:
     // Sets uppgang, nedgang, soluppgang and solnedgang from the calendar's values.
     void ShowRiseSetTimes();
 
+protected:
+    void showEvent(QShowEvent *Event) override;
+    void hideEvent(QHideEvent *Event) override;
+    void changeEvent(QEvent *Event) override;
+
 private:
+    TPreferenceFile Preferences; // where LoadPreferences reads and Save writes
+    bool MarkerBlinkResting = false;
     // The form description (FormDescription.cpp) holds every control: BuildControls creates them
     // into their members, NameControls gives them their names and descriptions for screen
     // readers, ConnectEvents wires their events to the handlers.

@@ -3,10 +3,15 @@
 docs/performance.md.
 
 usage: bench/run_benchmarks.py [--build build/bench] [--runs 31] [--out docs/performance.md]
+
+The figures of the program on an X display run on an Xvfb of their own (with the tray host
+trayer where a notification area is wanted), each copy with a session bus and a runtime
+directory of its own.
 """
 import argparse
 import json
 import os
+import signal
 import platform
 import statistics
 import subprocess
@@ -41,9 +46,20 @@ def run_process(exe, cwd, env):
     return elapsed, usage.ru_maxrss / 1024.0
 
 
+def spread(values):
+    """Min, median and max of a list of figures."""
+    return min(values), statistics.median(values), max(values)
+
+
+def fmt_spread(values, digits=1, unit=''):
+    lo, mid, hi = spread(values)
+    return f'{mid:.{digits}f}{unit} ({lo:.{digits}f}–{hi:.{digits}f})'
+
+
 def startup(exes, runs, env):
-    """Median start-up time and peak memory of each program. The programs take turns, run by
-    run, so that a slower or faster spell of the machine falls on all of them alike."""
+    """Start-up times and peak memory of each program, one list per program in run order. The
+    programs take turns, run by run, so that a slower or faster spell of the machine falls on
+    all of them alike, and the i-th runs of two programs form a pair."""
     times = {exe: [] for exe in exes}
     memory = {exe: [] for exe in exes}
     with tempfile.TemporaryDirectory() as cwd, tempfile.TemporaryDirectory() as runtime:
@@ -60,35 +76,251 @@ def startup(exes, runs, env):
                 t, m = run_process(exe, cwd, env)
                 times[exe].append(t)
                 memory[exe].append(m)
-    return [(statistics.median(times[exe]), max(memory[exe])) for exe in exes]
+    return [(times[exe], memory[exe]) for exe in exes]
 
 
-def google_benchmark(exe, env):
+def google_benchmark(exe, env, repetitions=5):
+    """Milliseconds of each benchmark, one figure per repetition."""
     with tempfile.NamedTemporaryFile(suffix='.json') as out:
         subprocess.run([exe, f'--benchmark_out={out.name}', '--benchmark_out_format=json',
-                        '--benchmark_min_time=0.5'], env=env, check=True,
-                       stdout=subprocess.DEVNULL)
+                        '--benchmark_min_time=0.2', f'--benchmark_repetitions={repetitions}'],
+                       env=env, check=True, stdout=subprocess.DEVNULL)
         report = json.load(open(out.name))
     result = {}
     for b in report['benchmarks']:
+        if b.get('run_type', 'iteration') != 'iteration':
+            continue
         scale = {'ns': 1e-6, 'us': 1e-3, 'ms': 1.0, 's': 1e3}[b['time_unit']]
-        result[b['name']] = b['real_time'] * scale  # milliseconds
+        result.setdefault(b.get('run_name', b['name']), []).append(b['real_time'] * scale)
     return result
+
+
+# --- The program on an X display: start-up to the first drawing, steady memory, wake-ups ---
+
+# A day late in the lunation (the Moon a few days before new): the opening walk of the phase
+# picture goes through nearly all the pictures.
+LATE_DAY = '2026-12-08'
+
+
+class XDisplay:
+    """An Xvfb of its own, optionally with the tray host trayer; stopped on leaving."""
+
+    def __init__(self, tray=False):
+        self.tray = tray
+        self.procs = []
+
+    def __enter__(self):
+        read, write = os.pipe()
+        xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', '1280x1024x24',
+                                 '-nolisten', 'tcp'], pass_fds=(write,),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as f:
+            self.display = ':' + f.readline().strip()
+        self.procs.append(xvfb)
+        if self.tray:
+            env = dict(os.environ, DISPLAY=self.display)
+            self.procs.append(subprocess.Popen(
+                ['trayer', '--edge', 'top', '--align', 'right', '--widthtype', 'pixel',
+                 '--width', '200', '--height', '32', '--SetDockType', 'true'], env=env,
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+            for _ in range(100):  # until it holds the notification area's selection
+                if subprocess.run(['xdotool', 'search', '--class', 'trayer'], env=env,
+                                  stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL).returncode == 0:
+                    break
+                time.sleep(0.1)
+            time.sleep(0.5)
+        return self
+
+    def __exit__(self, *exc):
+        for proc in reversed(self.procs):
+            proc.terminate()
+            proc.wait()
+
+
+class Session:
+    """A session bus, a runtime directory and a working directory with the preferences, for one
+    copy of a program; stopped and removed on leaving."""
+
+    def __init__(self, display):
+        self.display = display
+
+    def __enter__(self):
+        self.dirs = [tempfile.TemporaryDirectory(), tempfile.TemporaryDirectory()]
+        self.cwd, runtime = (d.name for d in self.dirs)
+        os.chmod(runtime, 0o700)
+        with open(os.path.join(self.cwd, 'lupref.ini'), 'w', newline='') as f:
+            f.write(PREFERENCES)
+        self.bus = subprocess.Popen(['dbus-daemon', '--session', '--nofork', '--print-address=1'],
+                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        address = self.bus.stdout.readline().strip()
+        self.env = dict(os.environ, QT_QPA_PLATFORM='xcb', DISPLAY=self.display,
+                        LC_ALL='C.UTF-8', TZ='Europe/Berlin', XDG_RUNTIME_DIR=runtime,
+                        DBUS_SESSION_BUS_ADDRESS=address)
+        self.env.pop('WAYLAND_DISPLAY', None)
+        return self
+
+    def __exit__(self, *exc):
+        self.bus.terminate()
+        self.bus.wait()
+        for d in self.dirs:
+            d.cleanup()
+
+
+def first_damage(helper, exe, display):
+    """Milliseconds from the fork to the first drawing on the display, and the CPU time of the
+    start (the probe ends after its first paint)."""
+    with Session(display) as session:
+        out = subprocess.run([helper, exe], cwd=session.cwd, env=session.env, check=True,
+                             stdout=subprocess.PIPE, text=True).stdout
+    figures = dict(line.split() for line in out.splitlines())
+    return float(figures['first-damage-ms']), float(figures['cpu-ms'])
+
+
+def desktop_startup(helper, exes, runs):
+    """First-damage times and start-up CPU of each program on one Xvfb, in turns as startup()."""
+    times = {exe: [] for exe in exes}
+    cpu = {exe: [] for exe in exes}
+    with XDisplay() as x:
+        for _ in range(2):
+            for exe in exes:
+                first_damage(helper, exe, x.display)
+        for _ in range(runs):
+            for exe in exes:
+                t, c = first_damage(helper, exe, x.display)
+                times[exe].append(t)
+                cpu[exe].append(c)
+    return [(times[exe], cpu[exe]) for exe in exes]
+
+
+def voluntary_switches(pid):
+    """The times the process's threads went to sleep so far: each is a wake-up to come."""
+    total = 0
+    for task in os.listdir(f'/proc/{pid}/task'):
+        try:
+            with open(f'/proc/{pid}/task/{task}/status') as f:
+                total += next(int(line.split()[1]) for line in f
+                              if line.startswith('voluntary_ctxt_switches'))
+        except (OSError, StopIteration):
+            pass  # a thread that ended meanwhile
+    return total
+
+
+def resident_mb(pid):
+    with open(f'/proc/{pid}/status') as f:
+        kib = next(int(line.split()[1]) for line in f if line.startswith('VmRSS'))
+    return kib * 1024 / 1e6
+
+
+def steady(exe, display, args=(), settle=12.0, window=10.0):
+    """A running copy's resident memory (MB) once it has settled, and its wake-ups per second
+    over the window that follows."""
+    with Session(display) as session:
+        proc = subprocess.Popen([exe, '--stay', *args], cwd=session.cwd, env=session.env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            time.sleep(settle)
+            if proc.poll() is not None:
+                raise RuntimeError(f'{exe} ended with {proc.returncode}')
+            rss = resident_mb(proc.pid)
+            before = voluntary_switches(proc.pid)
+            time.sleep(window)
+            wakeups = (voluntary_switches(proc.pid) - before) / window
+        finally:
+            proc.send_signal(signal.SIGTERM)
+            try:
+                proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+    return rss, wakeups
+
+
+def desktop_steady(floor, ours, runs):
+    """Steady memory and wake-ups of the floor and of the program on a late day of the
+    lunation: shown without a notification area, shown with one, and hidden to it."""
+    cases = {'floor': [], 'shown': [], 'shown-tray': [], 'hidden': []}
+    day = ['--day', LATE_DAY]
+    for _ in range(runs):
+        with XDisplay() as x:
+            cases['floor'].append(steady(floor, x.display))
+            cases['shown'].append(steady(ours, x.display, day))
+        with XDisplay(tray=True) as x:
+            cases['shown-tray'].append(steady(ours, x.display, day))
+            cases['hidden'].append(steady(ours, x.display, day + ['--hide-after', '5000']))
+    return cases
+
+
+def desktop_rows(helper, floor, ours, runs, steady_runs):
+    """The rows of the figures on an X display, with the notes that explain them."""
+    (floor_t, floor_cpu), (ours_t, ours_cpu) = desktop_startup(helper, [floor, ours], runs)
+    time_ratio = [o / f for o, f in zip(ours_t, floor_t)]
+    cpu_ratio = [o / f for o, f in zip(ours_cpu, floor_cpu)]
+    cases = desktop_steady(floor, ours, steady_runs)
+    floor_rss = [r for r, _ in cases['floor']]
+
+    def verdict(ok):
+        return 'met' if ok else '**missed**'
+
+    rows = [
+        ('Start-up to the first drawing on Xvfb', fmt_spread(ours_t, 1, ' ms'),
+         f'ratio to the floor ({fmt_spread(floor_t, 1, " ms")}): {fmt_spread(time_ratio, 2, "×")},'
+         ' at most 1.2×', verdict(statistics.median(time_ratio) <= 1.2)),
+        ('CPU time of that start-up', fmt_spread(ours_cpu, 0, ' ms'),
+         f'ratio to the floor ({fmt_spread(floor_cpu, 0, " ms")}): {fmt_spread(cpu_ratio, 2, "×")},'
+         ' at most 1.5×', verdict(statistics.median(cpu_ratio) <= 1.5)),
+    ]
+    for key, name in (('shown', 'shown'), ('hidden', 'hidden to the notification area')):
+        rss = [r for r, _ in cases[key]]
+        over = [r - f for r, f in zip(rss, floor_rss)]
+        rows.append((f'Steady resident memory on {LATE_DAY}, {name}', fmt_spread(rss, 1, ' MB'),
+                     f'above the floor ({fmt_spread(floor_rss, 1, " MB")}): '
+                     f'{fmt_spread(over, 1, " MB")}, at most 10 MB',
+                     verdict(statistics.median(over) <= 10)))
+    for key, name, goal in (('hidden', 'hidden to the notification area', 0.2),
+                            ('shown-tray', 'shown, with a notification area', 1.0),
+                            ('shown', 'shown, without a notification area', 1.0)):
+        rate = [w for _, w in cases[key]]
+        rows.append((f'Wake-ups per second, {name}', fmt_spread(rate, 2),
+                     f'at most {goal} (the floor: {fmt_spread([w for _, w in cases["floor"]], 2)})',
+                     verdict(statistics.median(rate) <= goal)))
+    notes = [
+        'The figures on an X display run on an Xvfb of their own, each copy of a program with a '
+        'session bus, a runtime directory and a working directory (with the preferences file) of '
+        f'its own. Start-up: {runs} runs of each program in turns (after two warm-up runs), the '
+        'time from the fork to the first drawing anywhere on the screen, as the X server\'s '
+        'DAMAGE extension reports it to `bench/startup/first_damage`, and the CPU time (user and '
+        'system, all threads) of the process, which ends after its first paint. Each ratio is '
+        'that of a run to the floor\'s run beside it; the goal is judged by the median ratio.',
+        f'Steady figures: {steady_runs} runs of each case, the program on {LATE_DAY} (its clock '
+        'standing at noon), when the walk of the phase picture from the new moon goes through '
+        'nearly every picture. The resident memory is read 12 s after the start, when the walk '
+        'has ended and the map\'s hover timer has made its one tick; the wake-ups are the times the process\'s threads went to sleep (voluntary '
+        'context switches) in the 10 s after that, per second. Hidden: the Hide button pressed '
+        '5 s after the start, with the tray host trayer as the notification area.',
+    ]
+    return rows, notes
 
 
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--build', default=os.path.join(ROOT, 'build', 'bench'))
     ap.add_argument('--runs', type=int, default=31)
+    ap.add_argument('--steady-runs', type=int, default=3)
     ap.add_argument('--out', default=os.path.join(ROOT, 'docs', 'performance.md'))
     args = ap.parse_args()
+    # The probes run in folders of their own: a relative path is the caller's.
+    args.build = os.path.abspath(args.build)
 
     build(args.build)
     env = dict(os.environ, QT_QPA_PLATFORM='offscreen', LC_ALL='C.UTF-8', TZ='Europe/Berlin')
     bench = os.path.join(args.build, 'bench')
-    (floor_time, floor_mem), (ours_time, ours_mem) = startup(
-        [os.path.join(bench, 'startup', 'startup_floor'),
-         os.path.join(bench, 'startup', 'startup_lunaro')], args.runs, env)
+    floor_exe = os.path.join(bench, 'startup', 'startup_floor')
+    ours_exe = os.path.join(bench, 'startup', 'startup_lunaro')
+    (floor_time, floor_mem), (ours_time, ours_mem) = startup([floor_exe, ours_exe], args.runs, env)
+    desktop, desktop_notes = desktop_rows(os.path.join(bench, 'startup', 'first_damage'),
+                                          floor_exe, ours_exe, args.runs, args.steady_runs)
     app = google_benchmark(os.path.join(bench, 'app', 'app_bench'), env)
     cal = google_benchmark(os.path.join(bench, 'calendar', 'calendar_bench'), env)
     astro = google_benchmark(os.path.join(bench, 'astro', 'astro_bench'), env)
@@ -98,21 +330,29 @@ def main():
     update = cal['BM_UpdateCalendarWithAstroData']
     year_ours = astro['BM_YearOfEvents_Lunaro']
     year_nova = astro['BM_YearOfEvents_Libnova']
+    med = statistics.median
 
     def verdict(ok):
         return 'met' if ok else '**missed**'
 
+    ratio = [o / f for o, f in zip(ours_time, floor_time)]
+    memory_over = [o - f for o, f in zip(ours_mem, floor_mem)]
     rows = [
-        ('Start-up to the first painted frame', f'{ours_time:.1f} ms',
-         f'within 1.5 × the floor ({1.5 * floor_time:.1f} ms)', verdict(ours_time <= 1.5 * floor_time)),
-        ('Peak memory of that start-up', f'{ours_mem:.1f} MiB',
-         f'within the floor + 20 MiB ({floor_mem + 20:.1f} MiB)', verdict(ours_mem <= floor_mem + 20)),
-        ('One click on another day, end to end', f'{click:.2f} ms', 'under 5 ms', verdict(click < 5)),
-        (f'The same in the system\'s time zone ({env["TZ"]})', f'{click_system:.2f} ms',
-         'under 5 ms', verdict(click_system < 5)),
-        ('`UpdateCalendar` with the day\'s astronomy', f'{update:.2f} ms', '', ''),
-        ('A year of daily Sun and Moon rise, transit and set', f'{year_ours:.0f} ms',
-         f'faster than libnova ({year_nova:.0f} ms)', verdict(year_ours < year_nova)),
+        ('Start-up to the first painted frame (offscreen)', fmt_spread(ours_time, 1, ' ms'),
+         f'ratio to the floor ({fmt_spread(floor_time, 1, " ms")}): {fmt_spread(ratio, 2, "×")}, '
+         'at most 1.5×', verdict(med(ratio) <= 1.5)),
+        ('Peak memory of that start-up', fmt_spread(ours_mem, 1, ' MiB'),
+         f'above the floor: {fmt_spread(memory_over, 1, " MiB")}, at most 20 MiB',
+         verdict(med(memory_over) <= 20)),
+    ] + desktop + [
+        ('One click on another day, end to end', fmt_spread(click, 2, ' ms'), 'under 5 ms',
+         verdict(med(click) < 5)),
+        (f'The same in the system\'s time zone ({env["TZ"]})', fmt_spread(click_system, 2, ' ms'),
+         'under 5 ms', verdict(med(click_system) < 5)),
+        ('`UpdateCalendar` with the day\'s astronomy', fmt_spread(update, 2, ' ms'), '', ''),
+        ('A year of daily Sun and Moon rise, transit and set', fmt_spread(year_ours, 0, ' ms'),
+         f'faster than libnova ({fmt_spread(year_nova, 0, " ms")})',
+         verdict(max(year_ours) < min(year_nova))),
     ]
     cpu = ''
     try:
@@ -123,39 +363,39 @@ def main():
 
     lines = ['# Performance', '',
              'Written by `bench/run_benchmarks.py` in one run: a Release build, the Qt offscreen '
-             f'platform, {os.cpu_count()} cores ({cpu}), {time.strftime("%Y-%m-%d")}.', '',
+             'platform and Xvfb, '
+             f'{os.cpu_count()} cores ({cpu}), {time.strftime("%Y-%m-%d")}. Every figure is the '
+             'median of its runs, with the least and the largest in brackets.', '',
              '| Figure | Measured | Goal | |', '|---|---|---|---|']
     lines += [f'| {a} | {b} | {c} | {d} |' for a, b, c, d in rows]
     lines += ['', f'The floor is a minimal Qt Widgets program that shows a 632 × 446 window with '
-              f'four labels and quits after its first paint: {floor_time:.1f} ms and '
-              f'{floor_mem:.1f} MiB peak resident memory. Start-up figures are the median of '
+              'four labels and quits after its first paint. Offscreen start-up figures: '
               f'{args.runs} runs (after two warm-up runs) of the time from starting the process to the '
               'end of its first paint, as the process itself measures it against the start moment '
               'the runner hands it; the floor and the program take turns, run by run, so that '
-              'a slower or faster spell of the machine falls on both alike. Peak memory is the '
-              'largest resident size of those runs. The program starts with a valid preferences '
-              'file in its working directory and quits after its first paint.', '',
-              'Where the program\'s start-up goes beyond the floor\'s: the floor creates four '
+              'a slower or faster spell of the machine falls on both alike, and each ratio is '
+              'that of a run to the floor\'s run beside it. Peak memory is the '
+              'largest resident size of a run. The program starts with a valid preferences '
+              'file in its working directory and quits after its first paint.', '']
+    for note in desktop_notes:
+        lines += [note, '']
+    lines += ['Where the program\'s start-up goes beyond the floor\'s: the floor creates four '
               'labels in one font, the program about a hundred controls with 2,200 list items, '
-              'and it measures its texts in four fonts (8 pt regular and bold, 10 and 12 pt bold), '
-              'each of which Qt loads on the GUI thread; where the name of the system\'s zone '
-              'does not fit the zone list in 8 pt (as that of Europe/Berlin does not), in two more: '
-              'the narrower and smaller font the list then takes, and the one above it, measured '
-              'to rule it out. The form\'s '
-              'family is the first installed one it asks for, taken from OpenType rather than '
-              'Type 1 files where a family comes in both. What needs no GUI thread runs on worker '
-              'threads meanwhile: loading the font configuration (from the first line, before '
-              'the application object exists) and then filling Qt\'s font database, the lists\' '
-              'items, the day\'s '
-              'astronomy that does not depend on the place (the smallest illuminated fraction of '
-              'the day and its neighbours), and decoding the pictures of the first frame on two '
-              'long-lived threads; the 28 phase pictures and the 29 tray icons are decoded only '
-              'when they are first shown. In a running process that has done this one-time work '
-              'once, creating the window up to its first paint '
-              f'(`BM_StartUpToFirstPaint`) takes {app["BM_StartUpToFirstPaint"]:.1f} ms.', '',
-              '## All benchmarks', '', '| Benchmark | Time (ms) |', '|---|---|']
-    for name, value in list(app.items()) + list(cal.items()) + list(astro.items()):
-        lines.append(f'| `{name}` | {value:.4f} |')
+              'and it measures its texts in the fonts it draws them in. What needs no GUI thread '
+              'runs on worker threads meanwhile: loading the font configuration (from the first '
+              'line, before the application object exists) and then filling Qt\'s font database, '
+              'the lists\' items, the day\'s astronomy that does not depend on the place (the '
+              'smallest illuminated fraction of the day and its neighbours), and decoding the '
+              'pictures of the first frame on two long-lived threads; the 28 phase pictures and '
+              'the 29 tray icons are decoded only when they are first shown, and a phase '
+              'picture\'s pixels are let go again once the walk has passed it. In a running '
+              'process that has done the one-time work once, creating the window up to its '
+              f'first paint (`BM_StartUpToFirstPaint`) takes {med(app["BM_StartUpToFirstPaint"]):.1f} ms.',
+              '', '## All benchmarks', '',
+              'Five repetitions of each; the median with the least and the largest in brackets.',
+              '', '| Benchmark | Time (ms) |', '|---|---|']
+    for name, values in list(app.items()) + list(cal.items()) + list(astro.items()):
+        lines.append(f'| `{name}` | {fmt_spread(values, 4)} |')
     text = '\n'.join(lines) + '\n'
     with open(args.out, 'w', encoding='utf-8') as f:
         f.write(text)

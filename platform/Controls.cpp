@@ -402,6 +402,8 @@ void TImage::TakePending(const QString &Path, const QSize &Size) {
     DropDecoding();
     FSource = QPixmap();
     FPicture = QPixmap();
+    FTurned = QPixmap();
+    FPath = Path;
     FPendingPath = Path;
     if (AutoSize && Size.isValid())
         resize(Size);
@@ -431,11 +433,32 @@ void TImage::SetVisible(bool Value) {
     if (Value)
         DecodeInBackground();
     setVisible(Value);
+    if (!Value && ReleaseWhenHidden)
+        ReleaseLater();
+}
+
+// Once the events at hand are handled: a picture hidden and shown again in one step keeps its
+// pixels.
+void TImage::ReleaseLater() {
+    if (FReleaseQueued || FPath.isEmpty() || (FSource.isNull() && !FDecoding.valid()))
+        return;
+    FReleaseQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        FReleaseQueued = false;
+        if (!isHidden() || FPath.isEmpty())
+            return;
+        DropDecoding();
+        FSource = QPixmap();
+        FPicture = QPixmap();
+        FTurned = QPixmap();
+        FPendingPath = FPath;
+    });
 }
 
 void TImage::SetPicture(const QPixmap &Picture) {
     DropDecoding();
     FPendingPath.clear();
+    FPath.clear();
     FSource = Picture;
     PreparePicture();
     if (AutoSize && !FPicture.isNull())

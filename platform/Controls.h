@@ -138,9 +138,11 @@ public:
 
     bool Stretch = false;
     bool AutoSize = false;
+    // A picture taken by LoadPicture or LoadPictureToShow lets its pixels go once the control
+    // is hidden, and is decoded again when next needed: for pictures shown one at a time.
+    bool ReleaseWhenHidden = false;
     // The picture is drawn turned about its centre, counterclockwise by Degrees; the corners it
     // turns away from show what lies behind the control.
-    double Turn() const { return FTurn; }
     void SetTurn(double Degrees);
     void SetTransparent(bool Value);
     bool Transparent() const { return FTransparent; }
@@ -168,6 +170,9 @@ private:
     void DecodePending() const;
     void DropDecoding();
     void TakePending(const QString &Path, const QSize &Size);
+    void ReleaseLater();
+    QString FPath; // the picture's file, empty for one set by SetPicture
+    bool FReleaseQueued = false;
     mutable QString FPendingPath;
     mutable std::future<QImage> FDecoding;
     mutable QPixmap FSource;

@@ -1,6 +1,7 @@
 // The shell on QSystemTrayIcon: one tray icon per (window, identifier). The icon's presses come
 // back to the window as the record's callback message with the mouse message as LParam.
 #include "tray/QtShell.h"
+#include "platform/LazyIcon.h"
 #include "platform/MessageWindow.h"
 #include "platform/PopupMenu.h"
 #include "platform/X11TrayWatch.h"
@@ -25,7 +26,6 @@
 #include <algorithm>
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <utility>
 
@@ -89,67 +89,16 @@ QIcon NotificationAreaPictures(const QIcon *Source) {
     return Result;
 }
 
-// NotificationAreaPictures of Source, made when a picture or its size is first asked for: the
-// program hands the shell an icon at every change of a tray icon, and where no notification
-// area shows the icons nothing asks at all.
-class TNotificationAreaIconEngine : public QIconEngine {
-public:
-    explicit TNotificationAreaIconEngine(const QIcon *Source)
-        : FSource(Source ? std::optional<QIcon>(*Source) : std::nullopt) {}
-
-    void paint(QPainter *Painter, const QRect &Rect, QIcon::Mode Mode,
-               QIcon::State State) override {
-        Made().paint(Painter, Rect, Qt::AlignCenter, Mode, State);
-    }
-    QPixmap pixmap(const QSize &Size, QIcon::Mode Mode, QIcon::State State) override {
-        return Made().pixmap(Size, 1.0, Mode, State);
-    }
-    QPixmap scaledPixmap(const QSize &Size, QIcon::Mode Mode, QIcon::State State,
-                         qreal Scale) override {
-        return Made().pixmap(Size, Scale, Mode, State);
-    }
-    QSize actualSize(const QSize &Size, QIcon::Mode Mode, QIcon::State State) override {
-        return Made().actualSize(Size, Mode, State);
-    }
-    // One picture of each size, as the icon made will have.
-    QList<QSize> availableSizes(QIcon::Mode Mode, QIcon::State State) override {
-        if (FMade)
-            return FMade->availableSizes(Mode, State);
-        QList<QSize> Sizes;
-        if (Mode == QIcon::Normal && State == QIcon::Off)
-            for (int S : NotificationAreaSizes)
-                Sizes << QSize(S, S);
-        return Sizes;
-    }
-    void addFile(const QString &FileName, const QSize &Size, QIcon::Mode Mode,
-                 QIcon::State State) override {
-        Made().addFile(FileName, Size, Mode, State);
-    }
-    void addPixmap(const QPixmap &Pixmap, QIcon::Mode Mode, QIcon::State State) override {
-        Made().addPixmap(Pixmap, Mode, State);
-    }
-    bool isNull() override { return FMade && FMade->isNull(); }
-    QString key() const override { return QStringLiteral("TNotificationAreaIconEngine"); }
-    QIconEngine *clone() const override { return new TNotificationAreaIconEngine(*this); }
-
-private:
-    TNotificationAreaIconEngine(const TNotificationAreaIconEngine &Other)
-        : QIconEngine(Other), FSource(Other.FSource),
-          FMade(Other.FMade ? std::make_unique<QIcon>(*Other.FMade) : nullptr) {}
-
-    QIcon &Made() {
-        if (!FMade)
-            FMade =
-                std::make_unique<QIcon>(NotificationAreaPictures(FSource ? &*FSource : nullptr));
-        return *FMade;
-    }
-
-    std::optional<QIcon> FSource; // none: an icon without a picture
-    std::unique_ptr<QIcon> FMade;
-};
-
+// NotificationAreaPictures of Source, made when a picture is first asked for: the program
+// hands the shell an icon at every change of a tray icon, and where no notification area shows
+// the icons nothing asks at all. One picture of each size, as the icon made will have.
 QIcon NotificationAreaIcon(const QIcon *Source) {
-    return QIcon(new TNotificationAreaIconEngine(Source));
+    QList<QSize> Sizes;
+    for (int S : NotificationAreaSizes)
+        Sizes << QSize(S, S);
+    return LazyIcon(Sizes, [Kept = Source ? std::optional<QIcon>(*Source) : std::nullopt] {
+        return NotificationAreaPictures(Kept ? &*Kept : nullptr);
+    });
 }
 
 // Runs a function for a signal that is connected by its name (the bus's and the platform's).

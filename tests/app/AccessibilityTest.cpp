@@ -266,13 +266,22 @@ TEST_F(AccessibilityTest, TrayIconsHoldEverySize) {
     }
 }
 
-TEST_F(AccessibilityTest, ProgramIconHoldsEverySize) {
+// The window carries the sizes a window manager or panel uses, each the picture drawn for it,
+// and none of the larger ones installed for launchers.
+TEST_F(AccessibilityTest, ProgramIconHoldsTheSizesOfWindowsAndPanels) {
     Start(2000, 2, 15);
-    const QList<QSize> Sizes = {{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
     const QIcon Icons[] = {Form->windowIcon(), ProgramIcon()};
-    for (const QIcon &Icon : Icons)
-        for (const QSize &S : Sizes)
-            EXPECT_TRUE(Icon.availableSizes().contains(S)) << S.width();
+    for (const QIcon &Icon : Icons) {
+        EXPECT_EQ(Icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
+        for (int Size : {16, 32, 48}) {
+            SCOPED_TRACE(Size);
+            const QImage Drawn = Icon.pixmap(QSize(Size, Size), 1.0).toImage();
+            EXPECT_EQ(Drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                      QImage(QStringLiteral(":/icon/lunaro-%1.png").arg(Size))
+                          .convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        }
+        EXPECT_LE(Icon.actualSize(QSize(256, 256)).width(), 48);
+    }
     // Every picture the main tray icon carried to the notification area has both tray sizes.
     const auto Calls = Shell->CallsFor(Form->Traymoon->IconData().hWnd);
     int Adds = 0;

@@ -59,8 +59,8 @@ TEST_F(CoordinateListsTest, ListsHoldTheirItemsInOrder) {
         Items << Form->ListBox3->Items(I);
     ASSERT_EQ(Items.size(), Zones.size() + 1);
     EXPECT_EQ(Items.mid(0, Zones.size()), Zones);
-    // Then the system's zone by its name (the tests run in UTC unless the caller sets a zone).
-    EXPECT_TRUE(Items.last().endsWith(QStringLiteral(" (auto)"))) << Items.last().toStdString();
+    // Then the system's zone, whatever its name.
+    EXPECT_EQ(Items.last(), QStringLiteral("Local (auto)"));
 }
 
 // A click on a degree item applies it with the other list's degrees and both hundredths.

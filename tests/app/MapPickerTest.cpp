@@ -402,18 +402,28 @@ TEST_F(MapTest, MarkerBlinksOneSecondShownThreeHidden) {
     EXPECT_TRUE(Form->Timer4->Running());
 }
 
-TEST_F(MapTest, MarkerBlinksOnWhileHiddenToTheTray) {
+// Nobody sees the marker of a hidden or minimized window: its blink rests there and starts
+// again with the marker's shown second when the window shows.
+TEST_F(MapTest, MarkerRestsWhileHiddenToTheTrayOrMinimized) {
+    Form->Timer4->Fire();
+    ASSERT_FALSE(Form->prick->Visible());
     QTest::mouseClick(Form->Button2, Qt::LeftButton);
     ASSERT_FALSE(Form->isVisible());
+    EXPECT_FALSE(Form->Timer4->Running());
+    Form->Open1->Click();
+    ASSERT_TRUE(Form->isVisible());
+    EXPECT_TRUE(Form->Timer4->Running());
+    EXPECT_TRUE(Form->prick->isVisible());
+    EXPECT_EQ(Form->Timer4->Interval(), 1000);
     Form->Timer4->Fire();
     EXPECT_FALSE(Form->prick->Visible());
-    Form->Timer4->Fire();
-    EXPECT_TRUE(Form->prick->Visible());
-    Form->Timer4->Fire();
-    Form->Open1->Click();
-    EXPECT_FALSE(Form->prick->isVisible()); // still in its hidden second after "Open"
-    Form->Timer4->Fire();
+
+    Form->showMinimized();
+    EXPECT_FALSE(Form->Timer4->Running());
+    Form->showNormal();
+    EXPECT_TRUE(Form->Timer4->Running());
     EXPECT_TRUE(Form->prick->isVisible());
+    EXPECT_EQ(Form->Timer4->Interval(), 1000);
 }
 
 // Start-up applies the stored place through the same operation.

@@ -315,7 +315,8 @@ protected:
               QStringLiteral("hover label without its timer"));
         Check(Form->prick->Visible() == (Form->Timer4->Interval() == 1000),
               QStringLiteral("marker blink"));
-        Check(Form->Timer4->Running(), QStringLiteral("blink stopped"));
+        Check(Form->Timer4->Running() == (Form->isVisible() && !Form->isMinimized()),
+              QStringLiteral("blink running where nobody sees it, or stopped in sight"));
         Check(Form->Timer2->Running(), QStringLiteral("hourly refresh stopped"));
 
         // The window and the animation.

@@ -10,7 +10,11 @@
 #include <QFontMetrics>
 #include <QScrollBar>
 #include <QStyleOptionButton>
+#include <cstdlib>
+#include <ctime>
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace {
 // The family a font is drawn in, without the foundry Qt may add to its name.
@@ -160,5 +164,58 @@ TEST_F(WindowText, WithTheWindowsFamilyEveryTextInItsOwnSize) {
                 << NameOf(W).toStdString() << ": " << W->font().stretch();
         }
     });
+}
+
+// The system's zone for one start of the window, through TZ; the zone the process had after it.
+class TSystemZone {
+public:
+    explicit TSystemZone(const char *Zone) {
+        if (const char *Old = std::getenv("TZ"))
+            FOld = Old;
+        setenv("TZ", Zone, 1);
+        tzset();
+    }
+    ~TSystemZone() {
+        if (FOld)
+            setenv("TZ", FOld->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    TSystemZone(const TSystemZone &) = delete;
+    TSystemZone &operator=(const TSystemZone &) = delete;
+
+private:
+    std::optional<std::string> FOld;
+};
+
+// Registered for the sets that hold the window's own family. The system's zone is chosen by
+// the preferences (line 4 "25"); its name, short or long, is the item's tooltip and description,
+// and the list keeps the window's font whole.
+TEST_F(WindowText, WithTheWindowsFamilyTheZoneListKeepsItsSizeWithTheSystemZone) {
+    const char *const Zones[] = {"UTC", "Europe/Stockholm", "America/Argentina/Buenos_Aires",
+                                 "America/North_Dakota/New_Salem", "Antarctica/DumontDUrville"};
+    for (const char *Zone : Zones) {
+        SCOPED_TRACE(Zone);
+        const TSystemZone System(Zone);
+        delete Form;
+        WritePreferences({"59", "-18", "1", "25", "0", "0", "0", "00", "00", "0"});
+        Form = new TForm1;
+        App.SetMainForm(Form);
+        Form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form));
+        ASSERT_EQ(Form->ListBox3->ItemIndex(), TForm1::SystemZoneItem);
+        EXPECT_DOUBLE_EQ(Form->ListBox3->font().pointSizeF(), 8);
+        EXPECT_TRUE(Form->ListBox3->font().stretch() == QFont::AnyStretch ||
+                    Form->ListBox3->font().stretch() == QFont::Unstretched)
+            << Form->ListBox3->font().stretch();
+        const QListWidgetItem *Item = Form->ListBox3->item(TForm1::SystemZoneItem);
+        EXPECT_TRUE(Item->toolTip().contains(QString::fromLatin1(Zone)))
+            << Item->toolTip().toStdString();
+        EXPECT_TRUE(Item->data(Qt::AccessibleDescriptionRole)
+                        .toString()
+                        .contains(QString::fromLatin1(Zone)));
+        ExpectTextsFit(QStringLiteral("system zone ") + QString::fromLatin1(Zone));
+    }
 }
 } // namespace

@@ -7,10 +7,14 @@
 #include "StatusNotifierHost.h"
 
 #include <QDBusVariant>
+#include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <cstring>
@@ -18,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 
 namespace {
 const QString Title = QStringLiteral("Lunaro 2.0");
@@ -168,6 +173,12 @@ protected:
     bool Press(const TProgram &P, const QString &Button) {
         const std::optional<TAccessibilityBus::TControl> Control =
             A11y->FindControl(P.Pid(), Button);
+        return Control && A11y->DoAction(*Control, QStringLiteral("Press"));
+    }
+    // Presses the OK button of the program's message box.
+    bool PressOk(const TProgram &P) {
+        const std::optional<TAccessibilityBus::TControl> Control =
+            A11y->FindControl(P.Pid(), QStringLiteral("OK"), WaitMs, 1);
         return Control && A11y->DoAction(*Control, QStringLiteral("Press"));
     }
 
@@ -471,6 +482,33 @@ TEST_P(DesktopTest, ASecondStartBringsTheRunningCopyBackAndAKilledCopyStopsNoSta
     EXPECT_TRUE(Third.Running());
 }
 
+// Started from the desktop menu, in the home folder: the preferences go to the user's
+// configuration folder, which Save makes, and nothing is written into the home folder.
+TEST_P(DesktopTest, FromTheMenuSaveWritesThePreferencesIntoTheConfigurationFolder) {
+    QTemporaryDir Home;
+    ASSERT_TRUE(Home.isValid());
+    const QString ConfigHome = Home.filePath("config");
+    Programs.push_back(std::make_unique<TProgram>(Platform, Bus->Address(), Runtime));
+    TProgram &P = *Programs.back();
+    ASSERT_TRUE(P.StartFromTheMenu(Home.path(), ConfigHome));
+    // No file yet: the first start says so, as before.
+    ASSERT_TRUE(PressOk(P)) << "no message box about the missing file";
+    ASSERT_TRUE(WaitMainWindow(P));
+    ASSERT_TRUE(Press(P, "Save"));
+    ASSERT_TRUE(PressOk(P)) << "no message box after Save";
+    const QString Saved = ConfigHome + "/lunaro/lupref.ini";
+    QFile File(Saved);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return File.exists(); }, WaitMs)) << Saved.toStdString();
+    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(File.readAll().startsWith("59\r\n-18\r\n1\r\n12\r\n"));
+    struct stat Folder;
+    ASSERT_EQ(::stat(QFile::encodeName(ConfigHome + "/lunaro").constData(), &Folder), 0);
+    EXPECT_EQ(Folder.st_mode & 0777, 0700u) << "the folder is the user's only";
+    EXPECT_FALSE(QFile::exists(Home.filePath("lupref.ini")));
+    ASSERT_TRUE(Press(P, "Exit"));
+    EXPECT_EQ(P.WaitForExit(), std::optional<int>(0));
+}
+
 // On X11 the main window is a normal window that keeps off the task bar and the pager, also
 // after it was hidden and the window manager dropped its states, as it does when a window is
 // withdrawn.
@@ -504,6 +542,66 @@ TEST_P(X11DesktopTest, TheMainWindowIsANormalWindowOffTheTaskBarAndPager) {
     ASSERT_TRUE(Back);
     EXPECT_EQ(Back->Id, Id);
     ExpectOffTheTaskBar("after Hide and Open");
+}
+
+// The calendar with the pointer and the keys, as the user has it: a click on a day after the keys
+// have moved the calendar into the next month shows that day in the picture. The program's clock
+// stands on 31 December 2026 (libfaketime) in UTC; the preferences give the zone +1.
+TEST_P(X11DesktopTest, TheMoonPictureShowsTheDayClickedAfterTheKeysLeftTheMonth) {
+    QString FakeTime;
+    for (const QString &Dir : QDir(QStringLiteral("/usr/lib")).entryList(QDir::Dirs))
+        if (QFile::exists(QStringLiteral("/usr/lib/%1/faketime/libfaketime.so.1").arg(Dir)))
+            FakeTime = QStringLiteral("/usr/lib/%1/faketime/libfaketime.so.1").arg(Dir);
+    if (FakeTime.isEmpty())
+        GTEST_SKIP() << "libfaketime is not installed";
+    auto &P = *Programs.emplace_back(std::make_unique<TProgram>(Platform, Bus->Address(), Runtime));
+    P.SetEnvironment("LD_PRELOAD", FakeTime);
+    P.SetEnvironment("FAKETIME", "@2026-12-31 12:00:00");
+    P.SetEnvironment("FAKETIME_DONT_FAKE_MONOTONIC", "1"); // the timers run as they do
+    P.SetEnvironment("TZ", "UTC");
+    // Under AddressSanitizer the preloaded library comes before its runtime.
+    P.SetEnvironment("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") +
+                                         ":fast_unwind_on_malloc=0:verify_asan_link_order=0");
+    ASSERT_TRUE(P.Start());
+    ASSERT_TRUE(WaitMainWindow(P));
+    const auto Calendar = A11y->FindControl(P.Pid(), "Calendar");
+    const auto Picture = A11y->FindControl(P.Pid(), "Moon phase");
+    ASSERT_TRUE(Calendar && Picture);
+    const std::optional<QRect> Box = A11y->Extents(*Calendar);
+    ASSERT_TRUE(Box && Box->width() > 0) << P.Output().toStdString();
+
+    // A day's cell: weeks from Sunday, the first week row holding the 1st.
+    const auto Click = [&](QDate Day) {
+        const int Column = Day.dayOfWeek() % 7;
+        const int Row = (Day.day() - 1 + QDate(Day.year(), Day.month(), 1).dayOfWeek() % 7) / 7 + 1;
+        const int X = Box->x() + (2 * Column + 1) * Box->width() / 14;
+        const int Y = Box->y() + (2 * Row + 1) * Box->height() / 14;
+        return RunCommand("xdotool",
+                          {"mousemove", QString::number(X), QString::number(Y), "click", "1"})
+            .has_value();
+    };
+    // The picture's description says the Moon's age at noon of the day it shows (PyEphem: 22.2
+    // days on 1 December 2026, 7.6 on 15 January 2027 and 12.6 on 20 January, at +1).
+    QString Said;
+    const auto Says = [&](const QString &Age) {
+        return QTest::qWaitFor(
+            [&] {
+                Said = A11y->Description(*Picture).value_or(QString());
+                return Said.contains(QStringLiteral("Age at noon: %1 days").arg(Age));
+            },
+            WaitMs);
+    };
+
+    ASSERT_TRUE(Says("22.4")) << Said.toStdString(); // 31 December
+    ASSERT_TRUE(Click(QDate(2026, 12, 31)));
+    // Right on the last day goes through the 1st of the month into 1 January; the picture stays
+    // with December.
+    ASSERT_TRUE(RunCommand("xdotool", {"key", "Right"}));
+    ASSERT_TRUE(Says("22.2")) << Said.toStdString();
+    ASSERT_TRUE(Click(QDate(2027, 1, 15)));
+    EXPECT_TRUE(Says("7.6")) << Said.toStdString();
+    ASSERT_TRUE(Click(QDate(2027, 1, 20)));
+    EXPECT_TRUE(Says("12.6")) << Said.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(X11, DesktopTest, testing::Values("xcb"));

@@ -228,6 +228,15 @@ bool TProgram::Start() {
     return FProcess.waitForStarted(WaitMs);
 }
 
+bool TProgram::StartFromTheMenu(const QString &Home, const QString &ConfigHome) {
+    FEnvironment.insert("HOME", Home);
+    FEnvironment.insert("XDG_CONFIG_HOME", ConfigHome);
+    FProcess.setProcessEnvironment(FEnvironment);
+    FProcess.setWorkingDirectory(Home);
+    FProcess.start(Executable(), QStringList());
+    return FProcess.waitForStarted(WaitMs);
+}
+
 // The test's own bus services answer the program meanwhile: the event loop runs while it waits.
 std::optional<int> TProgram::WaitForExit(int Ms) {
     if (!QTest::qWaitFor([this] { return FProcess.state() == QProcess::NotRunning; }, Ms))

@@ -87,11 +87,13 @@ public:
     TProgram &operator=(const TProgram &) = delete;
 
     static QString Executable();
-
     // Sets a variable of the program's environment, before Start.
     void SetEnvironment(const QString &Name, const QString &Value);
     // Starts the program; false when it could not be started.
     bool Start();
+    // Starts it as the desktop entry does: no arguments, with Home as the home folder and the
+    // working folder, XDG_CONFIG_HOME as given, and no preferences file written beforehand.
+    bool StartFromTheMenu(const QString &Home, const QString &ConfigHome);
     qint64 Pid() const { return FProcess.processId(); }
     bool Running() const { return FProcess.state() != QProcess::NotRunning; }
     // Waits for the program to end by itself; its exit code, or nothing on a time-out or a crash.

@@ -3,6 +3,7 @@
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -213,6 +214,35 @@ TEST(Image, BackgroundDecodingMatchesDecodingOnDemand) {
         ASSERT_FALSE(Early.Picture().isNull()) << Path;
         EXPECT_EQ(Pixels(Early.Picture()), Pixels(OnDemand.Picture())) << Path;
         EXPECT_EQ(Early.Picture().hasAlpha(), OnDemand.Picture().hasAlpha()) << Path;
+    }
+}
+
+// A picture shown one at a time lets its pixels go once hidden and is decoded anew (another
+// pixmap of the same pixels) when shown again; hidden and shown in one step it keeps them, and a
+// picture without the setting always keeps them.
+TEST(Image, PictureReleasedWhenHiddenIsDecodedAgainWhenShown) {
+    const QImage Moon = Pixels(QPixmap(QStringLiteral(":/moon/moon07.png")));
+    ASSERT_FALSE(Moon.isNull());
+    struct TCase {
+        bool Release, SameStep;
+        bool Decoded; // decoded again after being hidden
+    };
+    for (const TCase C :
+         {TCase{true, false, true}, TCase{true, true, false}, TCase{false, false, false}}) {
+        SCOPED_TRACE(testing::Message() << C.Release << C.SameStep);
+        QWidget Window;
+        TImage Image(&Window);
+        Image.ReleaseWhenHidden = C.Release;
+        ASSERT_TRUE(Image.LoadPicture(QStringLiteral(":/moon/moon07.png")));
+        Image.SetVisible(true);
+        const qint64 First = Image.Picture().cacheKey();
+        Image.SetVisible(false);
+        if (C.SameStep)
+            Image.SetVisible(true);
+        QCoreApplication::processEvents();
+        Image.SetVisible(true);
+        EXPECT_EQ(Image.Picture().cacheKey() != First, C.Decoded);
+        EXPECT_EQ(Pixels(Image.Picture()), Moon);
     }
 }
 
