@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -218,6 +219,14 @@ TEST_P(DesktopTest, TheIconIsAStatusNotifierItemWithItsTitleTipPicturesAndMenu) 
     ASSERT_TRUE(Properties) << "the item's properties cannot be read";
     EXPECT_EQ(Properties->Title, Title);
     EXPECT_EQ(Properties->ToolTipTitle, Title);
+    // Below it the day's phase, e.g. "Waxing gibbous, 87 % lit — full moon Friday 25 December,
+    // 12:00".
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z][a-z ]+, \\d+ % lit \u2014 [a-z ]+ "
+                                                  "[A-Z][a-z]+ \\d+ [A-Z][a-z]+, \\d\\d:\\d\\d$"))
+                    .match(Properties->ToolTipDescription)
+                    .hasMatch())
+        << Properties->ToolTipDescription.toStdString();
+    EXPECT_EQ(Properties->Id, "lunaro");
     EXPECT_EQ(Properties->Status, "Active");
 
     // The day's phase in the sizes panels ask for, each a picture and not an empty square.
