@@ -66,7 +66,8 @@ build() {
 cmd_run() {
     ensure_packages "${BUILD_PACKAGES[@]}"
     build build/release -DCMAKE_BUILD_TYPE=Release -DLUNARO_TESTS=OFF -DLUNARO_BENCH=OFF
-    # The program keeps lupref.ini in its working directory: the one this was called from.
+    # A lupref.ini of the working directory (the one this was called from) is the program's;
+    # without one it keeps its preferences in ~/.config/lunaro.
     cd "$CALLER_DIR"
     exec "$ROOT/build/release/app/lunaro"
 }

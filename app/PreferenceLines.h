@@ -38,8 +38,8 @@ enum TPreferenceLine : int {
     SummerHourLine = 5,          // "1" with "Summer Time" checked, else "0"
     FishDaysLine = 6,            // "1" with "Show good fish days" checked, else "0"
     HalfHourLine = 7,            // "0.5" with "+0.5h (+30 min)" checked, else "0"
-    LatitudeHundredthsLine = 8,  // index of ListLat2
-    LongitudeHundredthsLine = 9, // index of ListLong2
+    LatitudeHundredthsLine = 8,  // hundredths of the latitude (ListLat2), see HundredthsOfLine
+    LongitudeHundredthsLine = 9, // hundredths of the longitude (ListLong2)
     WeekStartLine = 10,          // "0" weeks from Sunday, "1" from Monday
     MoonViewLine = 11,           // the view of the Moon, see MoonViewOfLine
     // The state whose public holidays the calendar shows, "0" for none or the state's code

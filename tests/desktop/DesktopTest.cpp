@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -236,6 +237,14 @@ TEST_P(DesktopTest, TheIconIsAStatusNotifierItemWithItsTitleTipPicturesAndMenu) 
     ASSERT_TRUE(Properties) << "the item's properties cannot be read";
     EXPECT_EQ(Properties->Title, Title);
     EXPECT_EQ(Properties->ToolTipTitle, Title);
+    // Below it the day's phase, e.g. "Waxing gibbous, 87 % lit — full moon Friday 25 December,
+    // 12:00".
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z][a-z ]+, \\d+ % lit \u2014 [a-z ]+ "
+                                                  "[A-Z][a-z]+ \\d+ [A-Z][a-z]+, \\d\\d:\\d\\d$"))
+                    .match(Properties->ToolTipDescription)
+                    .hasMatch())
+        << Properties->ToolTipDescription.toStdString();
+    EXPECT_EQ(Properties->Id, "lunaro");
     EXPECT_EQ(Properties->Status, "Active");
 
     // The day's phase in the sizes panels ask for, each a picture and not an empty square.
@@ -505,7 +514,6 @@ TEST_P(DesktopTest, FromTheMenuSaveWritesThePreferencesIntoTheConfigurationFolde
     ASSERT_TRUE(PressOk(P)) << "no message box about the missing file";
     ASSERT_TRUE(WaitMainWindow(P));
     ASSERT_TRUE(Press(P, "Save"));
-    ASSERT_TRUE(PressOk(P)) << "no message box after Save";
     const QString Saved = ConfigHome + "/lunaro/lupref.ini";
     QFile File(Saved);
     ASSERT_TRUE(QTest::qWaitFor([&] { return File.exists(); }, WaitMs)) << Saved.toStdString();
@@ -515,8 +523,9 @@ TEST_P(DesktopTest, FromTheMenuSaveWritesThePreferencesIntoTheConfigurationFolde
     ASSERT_EQ(::stat(QFile::encodeName(ConfigHome + "/lunaro").constData(), &Folder), 0);
     EXPECT_EQ(Folder.st_mode & 0777, 0700u) << "the folder is the user's only";
     EXPECT_FALSE(QFile::exists(Home.filePath("lupref.ini")));
-    ASSERT_TRUE(Press(P, "Exit"));
-    EXPECT_EQ(P.WaitForExit(), std::optional<int>(0));
+    // The box that says so; the program goes on after it.
+    ASSERT_TRUE(PressOk(P)) << "no message box after Save";
+    EXPECT_TRUE(P.Running());
 }
 
 // On X11 the main window is a normal window that keeps off the task bar and the pager, also
