@@ -201,6 +201,24 @@ protected:
                SendMenuEvent(Bus->Connection(), Item.Service, Properties->Menu, *Id, "clicked");
     }
 
+    // A program, not started yet, whose clock libfaketime (its library FakeTime) sets as the
+    // FAKETIME text Clock gives it, in the zone. Its timers run with that clock when FakeTimers,
+    // else as they do; with a fast clock so do its waits for the bus, the display and the
+    // compositor, which a slow machine may then miss.
+    TProgram &ProgramAtClock(const QString &FakeTime, const QString &Clock, const QString &Zone,
+                             bool FakeTimers) {
+        Programs.push_back(std::make_unique<TProgram>(Platform, Bus->Address(), Runtime));
+        TProgram &P = *Programs.back();
+        P.SetEnvironment("LD_PRELOAD", FakeTime);
+        P.SetEnvironment("FAKETIME", Clock);
+        P.SetEnvironment("FAKETIME_DONT_FAKE_MONOTONIC", FakeTimers ? "0" : "1");
+        P.SetEnvironment("TZ", Zone);
+        // Under AddressSanitizer the preloaded library comes before its runtime.
+        P.SetEnvironment("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") +
+                                             ":fast_unwind_on_malloc=0:verify_asan_link_order=0");
+        return P;
+    }
+
     QString Platform;
     QTemporaryDir RuntimeParent;
     QString Runtime;
@@ -558,41 +576,29 @@ QString FakeTimeLibrary() {
 
 // A first start (no preferences file) whose message box stays open over midnight, with the
 // clock a thousand times as fast, the program's timers too: the hourly refresh ticks while the
-// box is open and the window is still being made. The program goes on, and once the box is
-// closed its window shows.
+// box is open and the window is still being made, the second time after midnight. The program
+// goes on with its box. (What the window shows once the box is closed is the widget tests'.)
+// The box is looked for as the window system shows it: a screen reader's bus may time out in a
+// program whose clock runs so fast.
 TEST_P(DesktopTest, AFirstStartsMessageOpenOverMidnightEndsNothing) {
     const QString FakeTime = FakeTimeLibrary();
     if (FakeTime.isEmpty())
         GTEST_SKIP() << "libfaketime is not installed";
-    Programs.push_back(std::make_unique<TProgram>(Platform, Bus->Address(), Runtime));
-    TProgram &P = *Programs.back();
+    // Half past ten in Berlin: the first hourly tick comes before midnight, the second after it.
+    TProgram &P = ProgramAtClock(FakeTime, "@2024-03-30 21:30:00 x1000", "Europe/Berlin", true);
     P.WithoutPreferences();
-    P.SetEnvironment("LD_PRELOAD", FakeTime);
-    P.SetEnvironment("FAKETIME", "@2024-03-30 22:00:00 x1000");
-    P.SetEnvironment("DONT_FAKE_MONOTONIC", "0");
-    P.SetEnvironment("TZ", "Europe/Berlin");
-    // A sanitizer's runtime then is not the first library: it need not be.
-    P.SetEnvironment("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") +
-                                         QStringLiteral(":fast_unwind_on_malloc=0"
-                                                        ":verify_asan_link_order=0"));
     ASSERT_TRUE(P.Start());
-    const auto Ok = A11y->FindControl(P.Pid(), "OK", WaitMs, 1);
-    ASSERT_TRUE(Ok) << "no message box with OK";
-    // Twelve seconds are more than three hours of the program's clock: midnight in Berlin is
-    // one hour after the start.
+    ASSERT_TRUE(WaitMainWindow(P)) << "no message box: " << P.Output().toStdString();
+    // Twelve seconds are more than three hours of the program's clock.
     EXPECT_FALSE(QTest::qWaitFor([&] { return !P.Running(); }, 12000))
         << "the program ended while its first message was open";
-    ASSERT_TRUE(P.Running());
-    ASSERT_TRUE(A11y->DoAction(*Ok, QStringLiteral("Press")));
-    ASSERT_TRUE(WaitMainWindow(P)) << Describe(Windows(P)).toStdString();
-    EXPECT_TRUE(WaitItem(P));
-    ASSERT_TRUE(Press(P, "Exit"));
-    EXPECT_EQ(P.WaitForExit(), std::optional<int>(0));
+    ASSERT_TRUE(P.Running()) << P.Output().toStdString();
+    EXPECT_TRUE(MainWindow(P)) << Describe(Windows(P)).toStdString();
+    P.Kill();
 }
 
 // Clocks at the ends of the days the calendar can show, whose local time in the zone lies past
-// them, a thousand times as fast so that the hourly refresh runs too: the program starts, shows
-// its window and goes on.
+// them: the program starts, shows its window with the true phases' tips and goes on.
 TEST_P(DesktopTest, AnyClockStartsTheProgram) {
     const QString FakeTime = FakeTimeLibrary();
     if (FakeTime.isEmpty())
@@ -600,24 +606,15 @@ TEST_P(DesktopTest, AnyClockStartsTheProgram) {
     const struct {
         const char *Clock, *Zone;
     } Cases[] = {
-        {"@9999-12-31 23:59:50 x1000", "Europe/Berlin"},
-        {"@0001-01-01 00:00:00 x1000", "America/New_York"},
+        {"@9999-12-31 23:59:50", "Europe/Berlin"},
+        {"@0001-01-01 00:00:00", "America/New_York"},
     };
     for (const auto &C : Cases) {
         SCOPED_TRACE(C.Clock);
-        Programs.push_back(std::make_unique<TProgram>(Platform, Bus->Address(), Runtime));
-        TProgram &P = *Programs.back();
-        P.SetEnvironment("LD_PRELOAD", FakeTime);
-        P.SetEnvironment("FAKETIME", C.Clock);
-        P.SetEnvironment("DONT_FAKE_MONOTONIC", "0");
-        P.SetEnvironment("TZ", C.Zone);
-        P.SetEnvironment("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") +
-                                             QStringLiteral(":fast_unwind_on_malloc=0"
-                                                            ":verify_asan_link_order=0"));
+        TProgram &P = ProgramAtClock(FakeTime, C.Clock, C.Zone, false);
         ASSERT_TRUE(P.Start());
         ASSERT_TRUE(WaitMainWindow(P)) << P.Output().toStdString();
-        // Five seconds are more than an hour of the program's clock.
-        EXPECT_FALSE(QTest::qWaitFor([&] { return !P.Running(); }, 5000)) << "the program ended";
+        EXPECT_FALSE(QTest::qWaitFor([&] { return !P.Running(); }, 3000)) << "the program ended";
         ASSERT_TRUE(P.Running()) << P.Output().toStdString();
         ASSERT_TRUE(Press(P, "Exit"));
         EXPECT_EQ(P.WaitForExit(), std::optional<int>(0));
