@@ -687,10 +687,7 @@ TEST_P(X11DesktopTest, TheMoonPictureShowsTheDayClickedAfterTheKeysLeftTheMonth)
 // times (the upper limb 34' below the horizon, no atmosphere) to within a second: sunrise
 // 05:19:31, sunset 18:26:32, moonrise 00:28:27 and moonset 05:58:16.
 TEST_P(X11DesktopTest, TheRiseAndSetCaptionsShowTheTimesToTheSecond) {
-    QString FakeTime;
-    for (const QString &Dir : QDir(QStringLiteral("/usr/lib")).entryList(QDir::Dirs))
-        if (QFile::exists(QStringLiteral("/usr/lib/%1/faketime/libfaketime.so.1").arg(Dir)))
-            FakeTime = QStringLiteral("/usr/lib/%1/faketime/libfaketime.so.1").arg(Dir);
+    const QString FakeTime = FakeTimeLibrary();
     if (FakeTime.isEmpty())
         GTEST_SKIP() << "libfaketime is not installed";
     auto &P = *Programs.emplace_back(std::make_unique<TProgram>(Platform, Bus->Address(), Runtime));
