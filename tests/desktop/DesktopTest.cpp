@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTime>
 #include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -676,6 +677,43 @@ TEST_P(X11DesktopTest, TheMoonPictureShowsTheDayClickedAfterTheKeysLeftTheMonth)
     EXPECT_TRUE(Says("7.6")) << Said.toStdString();
     ASSERT_TRUE(Click(QDate(2027, 1, 20)));
     EXPECT_TRUE(Says("12.6")) << Said.toStdString();
+}
+
+// The rise and set captions as the user reads them: on Saturday 30 March 2024 at 59 N 18 E in the
+// zone +1 of the preferences, the program's clock at noon UT (libfaketime), they show PyEphem's
+// times (the upper limb 34' below the horizon, no atmosphere) to within a second: sunrise
+// 05:19:31, sunset 18:26:32, moonrise 00:28:27 and moonset 05:58:16.
+TEST_P(X11DesktopTest, TheRiseAndSetCaptionsShowTheTimesToTheSecond) {
+    const QString FakeTime = FakeTimeLibrary();
+    if (FakeTime.isEmpty())
+        GTEST_SKIP() << "libfaketime is not installed";
+    auto &P = *Programs.emplace_back(std::make_unique<TProgram>(Platform, Bus->Address(), Runtime));
+    P.SetEnvironment("LD_PRELOAD", FakeTime);
+    P.SetEnvironment("FAKETIME", "@2024-03-30 12:00:00");
+    P.SetEnvironment("FAKETIME_DONT_FAKE_MONOTONIC", "1");
+    P.SetEnvironment("TZ", "UTC");
+    P.SetEnvironment("LC_ALL", "C"); // captions as HH:mm:ss
+    P.SetEnvironment("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") +
+                                         ":fast_unwind_on_malloc=0:verify_asan_link_order=0");
+    ASSERT_TRUE(P.Start());
+    ASSERT_TRUE(WaitMainWindow(P));
+    // A caption of the window that reads the time of day H:M:S, give or take a second (the
+    // caption shows whole seconds).
+    const auto Shows = [&](int H, int M, int S) {
+        const QTime Time(H, M, S);
+        QElapsedTimer Waited;
+        Waited.start();
+        while (Waited.elapsed() < WaitMs)
+            for (int Off : {0, -1, 1})
+                if (A11y->FindControl(P.Pid(),
+                                      Time.addSecs(Off).toString(QStringLiteral("HH:mm:ss")), 100))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(Shows(5, 19, 31)) << "sunrise";
+    EXPECT_TRUE(Shows(18, 26, 32)) << "sunset";
+    EXPECT_TRUE(Shows(0, 28, 27)) << "moonrise";
+    EXPECT_TRUE(Shows(5, 58, 16)) << "moonset";
 }
 
 INSTANTIATE_TEST_SUITE_P(X11, DesktopTest, testing::Values("xcb"));

@@ -19,6 +19,7 @@ import types
 import ephem
 
 from ephemsky import MINUTE, TDT_TO_EPHEM, Horizon, observer
+from freeze_converged import grazes
 
 
 def run(driver, *args):
@@ -185,8 +186,9 @@ def local_day_events(obs, horizon, kind, start, end):
     return [e for e in horizon.crossings(kind == 'rise') if start <= e < end]
 
 
-def near_midnight(obs, horizon, kind, start, end):
-    """Whether PyEphem has an event of this kind within 20 minutes of either local midnight."""
+def near_midnight(obs, horizon, kind, start, end, edge=NEAR_MIDNIGHT):
+    """Whether PyEphem has an event of this kind within edge (20 minutes) of either local
+    midnight."""
     if kind == 'transit':
         found = []
         for t in (start, end):
@@ -195,7 +197,7 @@ def near_midnight(obs, horizon, kind, start, end):
                 found.append(float(method(horizon.body)) - TDT_TO_EPHEM)
     else:
         found = horizon.crossings(kind == 'rise')
-    return any(abs(e - m) <= NEAR_MIDNIGHT for e in found for m in (start, end))
+    return any(abs(e - m) <= edge for e in found for m in (start, end))
 
 
 def compare_local_days(rows):
@@ -243,35 +245,11 @@ def compare_local_days(rows):
 
 # The window's converged events against the one-step ones on the same local days. Whether a
 # local day has the event may differ where PyEphem's event lies within EDGE of a local midnight
-# or where the body only grazes the horizon: its upper limb turns within GRAZE of the standard
+# or where the body only grazes the horizon: its upper limb turns within 3′ of the standard
 # horizon between an hour before the local day and an hour after it.
 EDGE = 2 * MINUTE
-GRAZE = math.radians(3.0 / 60.0)
 BANDS = (('random', '|latitude| up to 65°'), ('high', 'latitudes 65° to 80°'))
 METHODS = (('', 'one step'), ('c_', 'converged'))
-
-
-def grazes(horizon, start, end):
-    """Whether the sampled height turns within GRAZE of the horizon between start and end."""
-    s = horizon.samples
-    for i in range(1, len(s) - 1):
-        t = horizon.start + i * horizon.step
-        if start <= t <= end and (s[i] - s[i - 1]) * (s[i + 1] - s[i]) <= 0 and abs(s[i]) < GRAZE:
-            return True
-    return False
-
-
-def near_edge(obs, horizon, kind, start, end, edge):
-    """Whether PyEphem has an event of this kind within edge of either local midnight."""
-    if kind == 'transit':
-        found = []
-        for t in (start, end):
-            for method in (obs.previous_transit, obs.next_transit):
-                obs.date = ephem.Date(t + TDT_TO_EPHEM)
-                found.append(float(method(horizon.body)) - TDT_TO_EPHEM)
-    else:
-        found = horizon.crossings(kind == 'rise')
-    return any(abs(e - m) <= edge for e in found for m in (start, end))
 
 
 def compare_converged(rows):
@@ -299,7 +277,7 @@ def compare_converged(rows):
                 if math.isnan(ours) and not theirs:
                     a[1] += 1
                 elif math.isnan(ours) or not theirs:
-                    if near_edge(obs, horizon, kind, start, end, EDGE):
+                    if near_midnight(obs, horizon, kind, start, end, EDGE):
                         a[2] += 1
                     elif kind != 'transit' and grazes(horizon, start - 1 / 24, end + 1 / 24):
                         a[3] += 1
