@@ -37,9 +37,13 @@ void TForm1::LoadPreferences(QObject *) {
     if (File.Ok) {
         const TPreferenceLoad Load = ParsePreferenceFile(File.Data, !File.Complete);
         Memospara->SetLines(Load.Lines);
-        if (Load.Repaired)
-            ShowMessage(QString::fromLatin1(LoadError), Load.Partial ? PartNote() : QString());
-        else if (Load.Partial)
+        if (Load.Repaired) {
+            QStringList Notes{RepairNote(Load, QString::fromLatin1(PreferenceFileName))};
+            if (Load.Partial)
+                Notes << PartNote();
+            Notes.removeAll(QString());
+            ShowMessage(QString::fromLatin1(LoadError), Notes.join(QLatin1Char('\n')));
+        } else if (Load.Partial)
             ShowMessage(QString::fromLatin1(PartlyLoaded), PartNote());
     } else {
         ShowMessage(QString::fromLatin1(LoadError), File.Error);

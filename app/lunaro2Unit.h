@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class TQvCalendar;
 class TTrayIcon;
@@ -190,6 +191,9 @@ public:
     // The tooltip and screen-reader description of that item: the zone's name.
     static QString SystemZoneDescription();
     bool SystemZoneChosen() const;
+    // The offset in hours east of Greenwich that the window's times use at a UT instant: the
+    // system's zone gives each instant its own, summer time included.
+    std::function<long double(TDateTime UT)> ShownZone() const;
     // Enables the summer-time and half-hour boxes for a fixed zone; the system's zone has its
     // own summer time.
     void ShowZoneChoice();

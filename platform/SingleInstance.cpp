@@ -72,7 +72,7 @@ int Connect(const sockaddr_un &Address) {
 }
 
 // How long a start waits for the bus itself (not for another program) to answer.
-constexpr int BusTimeout = 1000;
+constexpr int BusTimeout = 500;
 
 QDBusMessage BusDaemonCall(const QString &Method) {
     return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),

@@ -22,7 +22,6 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QSystemTrayIcon>
-#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -285,19 +284,15 @@ bool TQtShell::Delete(const TNotifyIconData &Data) {
     if (It == FEntries.end() || It->second.Removed)
         return false;
     TEntry &Entry = It->second;
-    if (Entry.Item && QThread::currentThread()->loopLevel() > 0) {
+    // The item leaves from the event loop, or with the application object when none runs any
+    // more (the program ends): then the bus drops its name.
+    if (Entry.Item) {
         Entry.Removed = true;
         QTimer::singleShot(0, FHost, [this] { RemoveDeleted(); });
         return true;
     }
-    // Without an event loop (the program ends) the icon goes at once.
     QPointer<QSystemTrayIcon> Icon = Entry.Icon;
-    QPointer<TStatusNotifierItem> Item = Entry.Item;
     FEntries.erase(It);
-    if (Item) {
-        delete Item.data();
-        return true;
-    }
     if (!Icon)
         return false;
     Icon->hide();

@@ -233,6 +233,40 @@ TEST(MoonDayText, IlluminationAgeAndNextPhaseAgreeWithPyEphem) {
     }
 }
 
+// The notification-area tip's second line, against PyEphem's values of the cases above.
+TEST(TrayPhaseText, NamesThePhaseItsLightAndTheNextTruePhase) {
+    struct Case {
+        int Year, Month, Day;
+        long double Zone;
+        const char *Name;
+        double Illuminated;
+        const char *Next; // the next true phase and its local day
+        int NextMinute;   // its local time of day, in minutes
+    };
+    const Case Cases[] = {
+        {2012, 8, 15, 2, "Waning crescent", 0.0570, "new moon Friday 17 August", 17 * 60 + 54},
+        {2012, 8, 31, 2, "Full moon", 0.9978, "full moon Friday 31 August", 15 * 60 + 58},
+        {2024, 3, 29, 1, "Waning gibbous", 0.8467, "last quarter Tuesday 2 April", 4 * 60 + 15},
+        {1600, 2, 15, 1, "Waxing crescent", 0.0066, "first quarter Monday 21 February",
+         9 * 60 + 39},
+        {2000, 1, 6, 0, "New moon", 0.0009, "new moon Thursday 6 January", 18 * 60 + 14},
+        {2100, 6, 1, -5, "Waning crescent", 0.3210, "new moon Monday 7 June", 18 * 60 + 31},
+    };
+    static const QRegularExpression Pattern(
+        QStringLiteral("^([A-Za-z ]+), (\\d+) % lit \u2014 ([a-z ]+ [A-Za-z]+ \\d+ [A-Za-z]+), "
+                       "(\\d\\d):(\\d\\d)$"));
+    for (const Case &C : Cases) {
+        const QString Text = TrayPhaseText(C.Year, C.Month, C.Day, Fixed(C.Zone));
+        const QRegularExpressionMatch M = Pattern.match(Text);
+        ASSERT_TRUE(M.hasMatch()) << Text.toStdString();
+        EXPECT_EQ(M.captured(1).toStdString(), C.Name) << Text.toStdString();
+        EXPECT_NEAR(M.captured(2).toInt(), C.Illuminated * 100, 1.0) << Text.toStdString();
+        EXPECT_EQ(M.captured(3).toStdString(), C.Next) << Text.toStdString();
+        EXPECT_NEAR(M.captured(4).toInt() * 60 + M.captured(5).toInt(), C.NextMinute, 2)
+            << Text.toStdString();
+    }
+}
+
 TEST(TruePhaseTexts, AreEnglishWhateverTheLocale) {
     const QLocale Previous;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -217,6 +219,14 @@ TEST_P(DesktopTest, TheIconIsAStatusNotifierItemWithItsTitleTipPicturesAndMenu) 
     ASSERT_TRUE(Properties) << "the item's properties cannot be read";
     EXPECT_EQ(Properties->Title, Title);
     EXPECT_EQ(Properties->ToolTipTitle, Title);
+    // Below it the day's phase, e.g. "Waxing gibbous, 87 % lit — full moon Friday 25 December,
+    // 12:00".
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z][a-z ]+, \\d+ % lit \u2014 [a-z ]+ "
+                                                  "[A-Z][a-z]+ \\d+ [A-Z][a-z]+, \\d\\d:\\d\\d$"))
+                    .match(Properties->ToolTipDescription)
+                    .hasMatch())
+        << Properties->ToolTipDescription.toStdString();
+    EXPECT_EQ(Properties->Id, "lunaro");
     EXPECT_EQ(Properties->Status, "Active");
 
     // The day's phase in the sizes panels ask for, each a picture and not an empty square.
@@ -535,14 +545,90 @@ TEST_P(X11DesktopTest, TheMainWindowIsANormalWindowOffTheTaskBarAndPager) {
     ExpectOffTheTaskBar("after Hide and Open");
 }
 
+// libfaketime's library (Debian's libfaketime), or empty.
+QString FakeTimeLibrary() {
+    const QDir Lib(QStringLiteral("/usr/lib"));
+    for (const QString &Arch : Lib.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString Path = Lib.filePath(Arch + QStringLiteral("/faketime/libfaketime.so.1"));
+        if (QFileInfo::exists(Path))
+            return Path;
+    }
+    return QString();
+}
+
+// A first start (no preferences file) whose message box stays open over midnight, with the
+// clock a thousand times as fast, the program's timers too: the hourly refresh ticks while the
+// box is open and the window is still being made. The program goes on, and once the box is
+// closed its window shows.
+TEST_P(DesktopTest, AFirstStartsMessageOpenOverMidnightEndsNothing) {
+    const QString FakeTime = FakeTimeLibrary();
+    if (FakeTime.isEmpty())
+        GTEST_SKIP() << "libfaketime is not installed";
+    Programs.push_back(std::make_unique<TProgram>(Platform, Bus->Address(), Runtime));
+    TProgram &P = *Programs.back();
+    P.WithoutPreferences();
+    P.SetEnvironment("LD_PRELOAD", FakeTime);
+    P.SetEnvironment("FAKETIME", "@2024-03-30 22:00:00 x1000");
+    P.SetEnvironment("DONT_FAKE_MONOTONIC", "0");
+    P.SetEnvironment("TZ", "Europe/Berlin");
+    // A sanitizer's runtime then is not the first library: it need not be.
+    P.SetEnvironment("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") +
+                                         QStringLiteral(":fast_unwind_on_malloc=0"
+                                                        ":verify_asan_link_order=0"));
+    ASSERT_TRUE(P.Start());
+    const auto Ok = A11y->FindControl(P.Pid(), "OK", WaitMs, 1);
+    ASSERT_TRUE(Ok) << "no message box with OK";
+    // Twelve seconds are more than three hours of the program's clock: midnight in Berlin is
+    // one hour after the start.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return !P.Running(); }, 12000))
+        << "the program ended while its first message was open";
+    ASSERT_TRUE(P.Running());
+    ASSERT_TRUE(A11y->DoAction(*Ok, QStringLiteral("Press")));
+    ASSERT_TRUE(WaitMainWindow(P)) << Describe(Windows(P)).toStdString();
+    EXPECT_TRUE(WaitItem(P));
+    ASSERT_TRUE(Press(P, "Exit"));
+    EXPECT_EQ(P.WaitForExit(), std::optional<int>(0));
+}
+
+// Clocks at the ends of the days the calendar can show, whose local time in the zone lies past
+// them, a thousand times as fast so that the hourly refresh runs too: the program starts, shows
+// its window and goes on.
+TEST_P(DesktopTest, AnyClockStartsTheProgram) {
+    const QString FakeTime = FakeTimeLibrary();
+    if (FakeTime.isEmpty())
+        GTEST_SKIP() << "libfaketime is not installed";
+    const struct {
+        const char *Clock, *Zone;
+    } Cases[] = {
+        {"@9999-12-31 23:59:50 x1000", "Europe/Berlin"},
+        {"@0001-01-01 00:00:00 x1000", "America/New_York"},
+    };
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Clock);
+        Programs.push_back(std::make_unique<TProgram>(Platform, Bus->Address(), Runtime));
+        TProgram &P = *Programs.back();
+        P.SetEnvironment("LD_PRELOAD", FakeTime);
+        P.SetEnvironment("FAKETIME", C.Clock);
+        P.SetEnvironment("DONT_FAKE_MONOTONIC", "0");
+        P.SetEnvironment("TZ", C.Zone);
+        P.SetEnvironment("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") +
+                                             QStringLiteral(":fast_unwind_on_malloc=0"
+                                                            ":verify_asan_link_order=0"));
+        ASSERT_TRUE(P.Start());
+        ASSERT_TRUE(WaitMainWindow(P)) << P.Output().toStdString();
+        // Five seconds are more than an hour of the program's clock.
+        EXPECT_FALSE(QTest::qWaitFor([&] { return !P.Running(); }, 5000)) << "the program ended";
+        ASSERT_TRUE(P.Running()) << P.Output().toStdString();
+        ASSERT_TRUE(Press(P, "Exit"));
+        EXPECT_EQ(P.WaitForExit(), std::optional<int>(0));
+    }
+}
+
 // The calendar with the pointer and the keys, as the user has it: a click on a day after the keys
 // have moved the calendar into the next month shows that day in the picture. The program's clock
 // stands on 31 December 2026 (libfaketime) in UTC; the preferences give the zone +1.
 TEST_P(X11DesktopTest, TheMoonPictureShowsTheDayClickedAfterTheKeysLeftTheMonth) {
-    QString FakeTime;
-    for (const QString &Dir : QDir(QStringLiteral("/usr/lib")).entryList(QDir::Dirs))
-        if (QFile::exists(QStringLiteral("/usr/lib/%1/faketime/libfaketime.so.1").arg(Dir)))
-            FakeTime = QStringLiteral("/usr/lib/%1/faketime/libfaketime.so.1").arg(Dir);
+    const QString FakeTime = FakeTimeLibrary();
     if (FakeTime.isEmpty())
         GTEST_SKIP() << "libfaketime is not installed";
     auto &P = *Programs.emplace_back(std::make_unique<TProgram>(Platform, Bus->Address(), Runtime));

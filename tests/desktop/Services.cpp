@@ -219,8 +219,9 @@ bool TProgram::Start() {
         return false;
     // The default preferences: without a file the program would wait in a message box.
     QFile Preferences(FWorkDir.filePath("lupref.ini"));
-    if (!Preferences.open(QIODevice::WriteOnly) ||
-        Preferences.write("59\r\n-18\r\n1\r\n12\r\n0\r\n0\r\n0\r\n00\r\n00\r\n0\r\n") <= 0)
+    if (FWithPreferences &&
+        (!Preferences.open(QIODevice::WriteOnly) ||
+         Preferences.write("59\r\n-18\r\n1\r\n12\r\n0\r\n0\r\n0\r\n00\r\n00\r\n0\r\n") <= 0))
         return false;
     Preferences.close();
     FProcess.setWorkingDirectory(FWorkDir.path());

@@ -89,6 +89,8 @@ public:
     static QString Executable();
     // Sets a variable of the program's environment, before Start.
     void SetEnvironment(const QString &Name, const QString &Value);
+    // Before Start: no preferences file, as at a first start (its message box then waits).
+    void WithoutPreferences() { FWithPreferences = false; }
     // Starts the program; false when it could not be started.
     bool Start();
     // Starts it as the desktop entry does: no arguments, with Home as the home folder and the
@@ -112,6 +114,7 @@ private:
     QProcess FProcess;
     QProcessEnvironment FEnvironment;
     QString FOutput;
+    bool FWithPreferences = true;
 };
 
 // Runs a command to its end; its standard output, or nothing when it failed.

@@ -99,6 +99,7 @@ struct TItemProperties {
     QString Title;
     QString Status;
     QString ToolTipTitle;
+    QString ToolTipDescription;
     QList<QImage> IconPixmap; // each picture the item offers, at its size
     QString Menu;             // the object path of its exported menu
     bool ItemIsMenu = false;
