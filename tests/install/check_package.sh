@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# usage: check_package.sh BUILD_DIR WORK_DIR SOURCE_DIR
+# usage: check_package.sh BUILD_DIR WORK_DIR SOURCE_DIR [hardened|sanitized]
 # Builds the Debian package, checks it with lintian (every tag up to the pedantic ones fails),
 # and checks that it depends on the window's font packages and that lunaro.sh installs and the
 # README names the same ones.
@@ -7,6 +7,7 @@ set -u
 build=$1
 work=$2
 source=$3
+build_kind=${4:-hardened}
 rm -rf "$work"
 mkdir -p "$work"
 cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
@@ -37,8 +38,11 @@ for font in $fonts; do
 done
 # lintian's own notes (such as that it runs as root) go to stderr; its tags to stdout.
 if command -v lintian >/dev/null; then
-    if lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" \
-        >"$work/lintian.log" 2>"$work/lintian.err"; then
+    suppress=()
+    [ "$build_kind" = sanitized ] &&
+        suppress=(--suppress-tags hardening-no-fortify-functions,hardening-no-bindnow,hardening-no-relro)
+    if lintian --pedantic --display-info --fail-on error,warning,info,pedantic "${suppress[@]}" \
+        "$deb" >"$work/lintian.log" 2>"$work/lintian.err"; then
         echo "ok: lintian --pedantic reports nothing"
     else
         cat "$work/lintian.log" "$work/lintian.err"
