@@ -2,6 +2,7 @@
 # Lunaro 2.0: build and run the program, or build and run every test.
 #   ./lunaro.sh run               build and start the program in the directory it is called from
 #   ./lunaro.sh test [--sanitize] build and run all tests (with ASan and UBSan when asked)
+#   ./lunaro.sh fuzz [SECONDS]    build the fuzz target with clang and run it (60 s by default)
 set -euo pipefail
 CALLER_DIR=$PWD
 cd "$(dirname "$0")"
@@ -17,11 +18,14 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libfontc
 # with, what the asset and install checks call, and the formatter CI checks the sources with;
 # the benchmarks' X probe (xcb-damage).
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libnova-dev libxcb-damage0-dev xvfb
-    xauth trayer xdotool x11-utils weston dbus-daemon python3-pil python3-numpy python3-ephem fonts-dejavu-extra
-    fonts-urw-base35 desktop-file-utils appstream dpkg-dev file clang-format git)
+    xauth trayer xdotool x11-utils weston dbus-daemon python3-pil python3-numpy python3-ephem
+    fonts-dejavu-extra fonts-urw-base35 desktop-file-utils appstream dpkg-dev file lintian
+    clang-format git libfaketime)
+# The fuzz target: clang with its libFuzzer and sanitizer runtimes.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 usage() {
-    echo "usage: $0 run | test [--sanitize]" >&2
+    echo "usage: $0 run | test [--sanitize] | fuzz [SECONDS]" >&2
     exit 2
 }
 
@@ -62,7 +66,8 @@ build() {
 cmd_run() {
     ensure_packages "${BUILD_PACKAGES[@]}"
     build build/release -DCMAKE_BUILD_TYPE=Release -DLUNARO_TESTS=OFF -DLUNARO_BENCH=OFF
-    # The program keeps lupref.ini in its working directory: the one this was called from.
+    # A lupref.ini of the working directory (the one this was called from) is the program's;
+    # without one it keeps its preferences in ~/.config/lunaro.
     cd "$CALLER_DIR"
     exec "$ROOT/build/release/app/lunaro"
 }
@@ -88,8 +93,32 @@ cmd_test() {
         ctest --test-dir "$dir" --output-on-failure -j "$(build_jobs)" --timeout 600
 }
 
+# Runs the preferences loader's fuzz target for the given seconds from the seeds in
+# fuzz/corpus/preferences. What it finds grows in a copy of the seeds, so that the repository
+# keeps them as they are; a failing input ends the run with an error and is kept beside it.
+cmd_fuzz() {
+    local seconds=${1:-60}
+    case $seconds in '' | *[!0-9]*) usage ;; esac
+    ensure_packages "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
+    cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DLUNARO_FUZZ=ON -DLUNARO_TESTS=OFF \
+        -DLUNARO_BENCH=OFF >/dev/null
+    cmake --build build/fuzz --target preferences_fuzz -j "$(build_jobs)"
+    local corpus=build/fuzz/corpus
+    rm -rf "$corpus"
+    mkdir -p "$corpus" build/fuzz/findings
+    cp fuzz/corpus/preferences/* "$corpus"
+    # Inputs up to twice the part of the file the program reads.
+    build/fuzz/fuzz/preferences_fuzz -max_total_time="$seconds" -max_len=131072 -timeout=10 \
+        -artifact_prefix=build/fuzz/findings/ -print_final_stats=1 "$corpus"
+}
+
 case "${1:-}" in
 run) cmd_run ;;
+fuzz)
+    shift
+    cmd_fuzz "$@"
+    ;;
 test)
     shift
     cmd_test "$@"

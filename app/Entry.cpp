@@ -1,11 +1,14 @@
 #include "app/Entry.h"
 
+#include "app/CommandLine.h"
+#include "app/PreferenceLocation.h"
 #include "app/lunaro2Unit.h"
 #include "calendar/QvCal.h"
 #include "platform/Application.h"
 #include "platform/Async.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
+#include "platform/EndSignals.h"
 #include "platform/Fonts.h"
 #include "platform/SingleInstance.h"
 
@@ -28,6 +31,19 @@ std::future<void> PrepareFonts(std::shared_future<void> Configuration) {
 } // namespace
 
 int LunaroMain(int argc, char *argv[], const std::function<void(TForm1 &)> &OnCreated) {
+    QStringList Arguments;
+    for (int I = 1; I < argc; ++I)
+        Arguments << QString::fromLocal8Bit(argv[I]);
+    const TCommandLine Line = ParseCommandLine(Arguments);
+    if (!Line.Error.isEmpty()) {
+        std::fprintf(stderr, "lunaro: %s\nTry 'lunaro --help' for more information.\n",
+                     Line.Error.toLocal8Bit().constData());
+        return 2;
+    }
+    if (Line.Help || Line.Version) {
+        std::fputs((Line.Help ? HelpText() : VersionText()).toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     if (const QString Missing = MissingDisplay(argc, argv); !Missing.isEmpty()) {
         std::fprintf(stderr, "%s\n", Missing.toLocal8Bit().constData());
         return 1;
@@ -41,10 +57,12 @@ int LunaroMain(int argc, char *argv[], const std::function<void(TForm1 &)> &OnCr
     std::optional<TDisplayOpening> Opening(std::in_place, argc, argv);
     QApplication App(argc, argv);
     Opening.reset();
-    // One copy per user: a later start, once it has a display, brings the running copy's window
-    // back and ends before it builds anything.
+    // One copy per desktop session: a later start on the same session bus (or, without one, of
+    // the same user), once it has a display, brings the running copy's window back and ends
+    // before it builds anything.
     QPointer<TForm1> Started; // the main window, once it is there
     TSingleInstance Instance(TSingleInstance::UserRuntimeDirectory(), QStringLiteral("lunaro"));
+    Instance.BusName = QStringLiteral("org.lunaro.Lunaro");
     switch (Instance.Claim()) {
     case TSingleInstance::ciAnswered:
         return 0;
@@ -62,6 +80,15 @@ int LunaroMain(int argc, char *argv[], const std::function<void(TForm1 &)> &OnCr
         if (Started)
             Started->Open1Click(Sender);
     });
+    // SIGTERM (every desktop sends it at logout), SIGINT and SIGHUP end the program as "Exit"
+    // does: the window closes and the icon leaves the notification area; nothing is saved. One
+    // that comes while the window is still being made ends the start once it is made.
+    TEndSignals EndSignals([&Started] {
+        if (Started)
+            Started->Close1Click(nullptr);
+        else
+            QCoreApplication::exit(0); // leaves a message box of the start
+    });
     const std::future<void> Fonts = PrepareFonts(FontConfiguration);
     TApplication LunaroApplication;
     LunaroApplication.Initialize();
@@ -71,11 +98,13 @@ int LunaroMain(int argc, char *argv[], const std::function<void(TForm1 &)> &OnCr
     LunaroApplication.SetTitle(QStringLiteral("Lunaro 2.0"));
     // The desktop entry the program is installed with (packaging/lunaro.desktop).
     QGuiApplication::setDesktopFileName(QStringLiteral("lunaro"));
-    TForm1 Form1;
+    TForm1 Form1(nullptr, FindPreferenceFile(ProcessPreferenceSearch(Line.PreferencesFolder)));
     LunaroApplication.SetMainForm(&Form1);
     // The form is stored visible: it shows at the end of its creation.
     Form1.show();
     Started = &Form1;
+    if (EndSignals.Received())
+        return 0;
     if (OnCreated)
         OnCreated(Form1);
     return LunaroApplication.Run();

@@ -118,11 +118,15 @@ void TForm1::mapClick(QObject *) {
 }
 
 void TForm1::Timer3Timer(QObject *) {
+    if (!FormComplete)
+        return;
     latlongmap->setVisible(false);
     Timer3->SetEnabled(false);
 }
 
 void TForm1::Timer4Timer(QObject *) {
+    if (!FormComplete)
+        return;
     if (prick->Visible()) {
         prick->SetVisible(false);
         Timer4->SetInterval(MarkerHideMs);

@@ -3,6 +3,7 @@
 #include "app/MoonView.h"
 #include "app/Icons.h"
 #include "app/PreferenceLines.h"
+#include "app/TruePhaseTips.h"
 #include "app/lunaro2Unit.h"
 #include "astro/Orientation.h"
 #include "calendar/QvCal.h"
@@ -192,6 +193,10 @@ void TForm1::ShowTrayPhase(int Picture, TDateTime Date) {
     TrayDate = Date;
     TrayTurn = PictureTurn(MoonView, QvCalendar->Latitude(), QvCalendar->Longitude(), Date,
                            LitSideOf(Picture));
+    // The tip's second line: the day's phase in the zone the window shows its times in.
+    int Year = 0, Month = 0, Day = 0;
+    DecodeDate(Date, Year, Month, Day);
+    Traymoon->SetDescription(TrayPhaseText(Year, Month, Day, ShownZone()));
     // Assigning the icon alone leaves the notification area as it is: remove and re-add.
     Traymoon->SetIcon(TurnedIcon(TrayIcon(Picture)->Icon(), TrayTurn));
     Traymoon->SetIconVisible(false);

@@ -152,7 +152,7 @@ void TForm1::ClearMarks(int N) {
 }
 
 void TForm1::Timer1Timer(QObject *) {
-    if (!PhasePictures[1])
+    if (!FormComplete || !PhasePictures[1])
         return;
     HidePhasePictures();
     if (CurrentPicture < TargetPicture)

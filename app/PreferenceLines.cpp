@@ -118,10 +118,11 @@ TPreferenceLoad CheckPreferenceLines(QStringList Lines) {
     for (int I = 0; I < RuledLines; ++I) {
         if (I >= Lines.size()) {
             Lines << Defaults.at(I);
-            Result.Repaired = Result.Repaired || I < RequiredLines;
+            if (I < RequiredLines)
+                Result.DefaultedLines << I + 1;
         } else if (!LineUsable(Lines.at(I), LineRules[I])) {
             Lines[I] = Defaults.at(I);
-            Result.Repaired = true;
+            Result.DefaultedLines << I + 1;
         } else if (LineRules[I].Integer) {
             Lines[I] = Lines.at(I).trimmed(); // " 59" reads as "59" everywhere
         }
@@ -132,7 +133,7 @@ TPreferenceLoad CheckPreferenceLines(QStringList Lines) {
         QString &Hundredths = Lines[Degrees + 7];
         if (Lines.at(Degrees).toInt() != 0 && Hundredths.toInt() < 0) {
             Hundredths = Defaults.at(Degrees + 7);
-            Result.Repaired = true;
+            Result.DefaultedLines << Degrees + 8;
         }
     }
     if (Lines.size() >= HolidayStateLine) {
@@ -140,11 +141,13 @@ TPreferenceLoad CheckPreferenceLines(QStringList Lines) {
         TGermanState State = gsNone;
         if (!HolidayStateOfLine(Line, State)) {
             Line = HolidayStateLineText(gsNone);
-            Result.Repaired = true;
+            Result.DefaultedLines << HolidayStateLine;
         } else if (!Line.isEmpty()) {
             Line = HolidayStateLineText(State); // " by" reads as "BY"
         }
     }
+    std::sort(Result.DefaultedLines.begin(), Result.DefaultedLines.end());
+    Result.Repaired = !Result.DefaultedLines.isEmpty();
     Result.Lines = Lines;
     return Result;
 }
@@ -152,6 +155,9 @@ TPreferenceLoad CheckPreferenceLines(QStringList Lines) {
 TPreferenceLoad ParsePreferenceFile(const QByteArray &Data, bool Truncated) {
     const bool Cut = Truncated || Data.size() > MaxPreferenceFileBytes;
     QByteArray Head = Data.left(MaxPreferenceFileBytes);
+    // An editor's mark of UTF-8 text, not part of the first line.
+    if (Head.startsWith("\xEF\xBB\xBF"))
+        Head.remove(0, 3);
     // A NUL byte means binary content: what follows it is not read.
     const qsizetype Nul = Head.indexOf('\0');
     const bool Binary = Nul >= 0;
@@ -171,5 +177,45 @@ TPreferenceLoad ParsePreferenceFile(const QByteArray &Data, bool Truncated) {
     Result.Lines.resize(Kept);
     Result.Repaired = Result.Repaired || Binary;
     Result.Partial = Cut || Dropped;
+    if (Binary) {
+        // The NUL byte lies in the line after the last whole one.
+        const qsizetype Whole = SplitPreferenceText(Head).size();
+        const bool Ended = Head.isEmpty() || Head.endsWith('\r') || Head.endsWith('\n');
+        Result.NulLine = static_cast<int>(Ended ? Whole + 1 : Whole);
+    }
     return Result;
+}
+
+QString RepairNote(const TPreferenceLoad &Load, const QString &FileName) {
+    // Runs of three or more neighbouring lines as "8 to 10".
+    QStringList Runs;
+    const QList<int> &Lines = Load.DefaultedLines;
+    for (qsizetype I = 0; I < Lines.size();) {
+        qsizetype J = I;
+        while (J + 1 < Lines.size() && Lines.at(J + 1) == Lines.at(J) + 1)
+            ++J;
+        if (J - I >= 2) {
+            Runs << QStringLiteral("%1 to %2").arg(Lines.at(I)).arg(Lines.at(J));
+        } else {
+            for (qsizetype K = I; K <= J; ++K)
+                Runs << QString::number(Lines.at(K));
+        }
+        I = J + 1;
+    }
+    QStringList Notes;
+    if (!Runs.isEmpty()) {
+        const QString Last = Runs.takeLast();
+        const QString Named =
+            Runs.isEmpty() ? Last
+                           : Runs.join(QStringLiteral(", ")) + QStringLiteral(" and ") + Last;
+        const bool One = Lines.size() == 1;
+        Notes << QStringLiteral("%1 %2 could not be used and %3 %4")
+                     .arg(One ? QStringLiteral("line") : QStringLiteral("lines"), Named,
+                          One ? QStringLiteral("takes its") : QStringLiteral("take their"),
+                          One ? QStringLiteral("default") : QStringLiteral("defaults"));
+    }
+    if (Load.NulLine > 0)
+        Notes << QStringLiteral("a NUL byte in line %1 ends its text").arg(Load.NulLine);
+    return Notes.isEmpty() ? QString()
+                           : FileName + QStringLiteral(": ") + Notes.join(QStringLiteral("; "));
 }

@@ -38,8 +38,8 @@ enum TPreferenceLine : int {
     SummerHourLine = 5,          // "1" with "Summer Time" checked, else "0"
     FishDaysLine = 6,            // "1" with "Show good fish days" checked, else "0"
     HalfHourLine = 7,            // "0.5" with "+0.5h (+30 min)" checked, else "0"
-    LatitudeHundredthsLine = 8,  // index of ListLat2
-    LongitudeHundredthsLine = 9, // index of ListLong2
+    LatitudeHundredthsLine = 8,  // hundredths of the latitude (ListLat2), see HundredthsOfLine
+    LongitudeHundredthsLine = 9, // hundredths of the longitude (ListLong2)
     WeekStartLine = 10,          // "0" weeks from Sunday, "1" from Monday
     MoonViewLine = 11,           // the view of the Moon, see MoonViewOfLine
     // The state whose public holidays the calendar shows, "0" for none or the state's code
@@ -63,7 +63,14 @@ struct TPreferenceLoad {
     QStringList Lines;     // at least eleven lines, every one of them usable
     bool Repaired = false; // some line was missing or unusable and took its default
     bool Partial = false; // the file was used in part: the lines after the first 64 KiB are dropped
+    QList<int> DefaultedLines; // the numbers of the lines that took their defaults, in order
+    int NulLine = 0;           // the line in which a NUL byte ended the text, 0 for none
 };
+
+// The informative text of the load message for a repaired file: the lines that took their
+// defaults ("lupref.ini: lines 1, 4 and 8 to 10 could not be used and take their defaults") and
+// where a NUL byte ended the text. FileName names the file.
+QString RepairNote(const TPreferenceLoad &Load, const QString &FileName);
 
 // Checks the lines of a file and replaces each unusable one of the first eleven by its default:
 // line 1 an integer in -89..89, line 2 in -180..180, lines 3 and 5 integers in -24..24, line 4 in
@@ -78,5 +85,5 @@ TPreferenceLoad CheckPreferenceLines(QStringList Lines);
 // there and the file goes on). Of a larger file only the whole lines in that part are read, and
 // only as many further lines are kept as fit, written with CR LF, beside the program's own lines
 // at their longest; a file used in part is Partial. A NUL byte ends the text and counts as a
-// repair.
+// repair. A UTF-8 byte-order mark at the start is no text.
 TPreferenceLoad ParsePreferenceFile(const QByteArray &Data, bool Truncated);

@@ -7,7 +7,6 @@
 #include "platform/Files.h"
 
 namespace {
-// Opened by bare name: resolved against the current working directory.
 const char *const PreferenceFileName = "lupref.ini";
 const char *const LoadError = "An error occurred while loading preferences";
 const char *const PartlyLoaded = "The preferences file is too large and was read only in part";
@@ -34,14 +33,17 @@ void TForm1::LoadPreferences(QObject *) {
     // The file's lines replace the defaults; unusable lines keep their defaults. A file that
     // cannot be read (missing, no regular file, unreadable) leaves all the defaults. Either way
     // the user is told once.
-    const TFileRead File =
-        ReadRegularFile(QString::fromLatin1(PreferenceFileName), MaxPreferenceFileBytes);
+    const TFileRead File = ReadRegularFile(Preferences.Path, MaxPreferenceFileBytes);
     if (File.Ok) {
         const TPreferenceLoad Load = ParsePreferenceFile(File.Data, !File.Complete);
         Memospara->SetLines(Load.Lines);
-        if (Load.Repaired)
-            ShowMessage(QString::fromLatin1(LoadError), Load.Partial ? PartNote() : QString());
-        else if (Load.Partial)
+        if (Load.Repaired) {
+            QStringList Notes{RepairNote(Load, QString::fromLatin1(PreferenceFileName))};
+            if (Load.Partial)
+                Notes << PartNote();
+            Notes.removeAll(QString());
+            ShowMessage(QString::fromLatin1(LoadError), Notes.join(QLatin1Char('\n')));
+        } else if (Load.Partial)
             ShowMessage(QString::fromLatin1(PartlyLoaded), PartNote());
     } else {
         ShowMessage(QString::fromLatin1(LoadError), File.Error);
@@ -79,9 +81,12 @@ void TForm1::LoadPreferences(QObject *) {
 
 void TForm1::ButtonSparaClick(QObject *) {
     // The new file takes the old one's place in one step, so that a failed save leaves it whole;
-    // the box says why a save failed.
-    const QString Failure = ReplaceRegularFile(QString::fromLatin1(PreferenceFileName),
-                                               JoinPreferenceLines(Memospara->Lines()));
+    // the box says why a save failed. The configuration folder is made at the first save.
+    QString Failure;
+    if (!Preferences.MakeFolder.isEmpty())
+        Failure = MakePrivateFolder(Preferences.MakeFolder);
+    if (Failure.isEmpty())
+        Failure = ReplaceRegularFile(Preferences.Path, JoinPreferenceLines(Memospara->Lines()));
     if (Failure.isEmpty())
         ShowMessage(QString::fromLatin1(Saved));
     else

@@ -18,6 +18,7 @@
 #include <QTime>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 namespace {
 const char *const DayError = "Day error, please choose day manually";
@@ -30,7 +31,8 @@ int SelectedNumber(const TListBox *List) {
 
 } // namespace
 
-TForm1::TForm1(QWidget *Parent) : QWidget(Parent) {
+TForm1::TForm1(QWidget *Parent, TPreferenceFile Preferences)
+    : QWidget(Parent), Preferences(std::move(Preferences)) {
     setWindowTitle(QStringLiteral("Lunaro 2.0"));
     setWindowIcon(ProgramIcon());
     // A fixed single border with the system menu and its close box only.
@@ -62,11 +64,14 @@ TForm1::TForm1(QWidget *Parent) : QWidget(Parent) {
     FormCreate(this);
     // Not shown yet: the marker's blink waits for the window.
     FollowMarkerBlink();
+    FormComplete = true;
 }
 
 TForm1::~TForm1() = default;
 
 void TForm1::FormCreate(QObject *Sender) {
+    // The window shows rise and set converged to the second.
+    QvCalendar->SetConvergedEvents(true);
     // Selecting from code runs no click handler; the year list stays unselected so that the
     // first phase display brings it into line with the calendar.
     ListLat1->SetItemIndex(0);
@@ -74,8 +79,10 @@ void TForm1::FormCreate(QObject *Sender) {
     ListLat2->SetItemIndex(0);
     ListLong2->SetItemIndex(0);
     ListBox2->SetItemIndex(0);
+    // Today as the calendar started on it, before a message of the loading may keep the start
+    // open past midnight.
+    ShownToday = DateOf(QvCalendar->SelectedDate());
     LoadPreferences(Sender);
-    ShownToday = DateOf(Now());
     HiddenToTray = 0;
     for (int Index = 1; Index <= 31; ++Index)
         PhasePictures[static_cast<size_t>(Index)] = Image(PictureNumberOf(Index));
@@ -91,7 +98,11 @@ void TForm1::CalendarChange(QObject *Sender) {
     try {
         ShowRiseSetTimes();
         NotifyCalendarSelection(QvCalendar);
-        if (M == QvCalendar->Month()) {
+        // The phase display follows the day while the calendar shows the month list's month, and
+        // also once a click has brought the display to the calendar's month after its keys left
+        // the list's: the click refreshes it before the calendar applies the clicked day, so the
+        // clicked day is shown only from here.
+        if (M == QvCalendar->Month() || SelMonth == QvCalendar->Month()) {
             SelDay = static_cast<uint16_t>(QvCalendar->Day());
             SelMonth = static_cast<uint16_t>(QvCalendar->Month());
             SelYear = static_cast<uint16_t>(QvCalendar->Year());

@@ -7,10 +7,9 @@
 #include "tray/ShellNotify.h"
 #include "tray/TrayIcon.h"
 
-namespace {
-// How often a hidden window looks whether its notification area is still there.
-constexpr int TrayWatchInterval = 500;
+#include <QPointer>
 
+namespace {
 // Whether the icon sits in a notification area that the user can reach. The Qt shell keeps an
 // icon even without a notification area (to show it when one appears), so the shell is asked
 // whether there is one.
@@ -27,25 +26,20 @@ void TForm1::Button2Click(QObject *) {
     }
     HiddenToTray = 1;
     Traymoon->HideApplication();
-    if (!TrayWatch) {
-        TrayWatch = new TTimer(this);
-        TrayWatch->SetInterval(TrayWatchInterval);
-        TrayWatch->OnTimer = [this](QObject *Sender) { TrayWatchTimer(Sender); };
-    }
-    TrayWatch->SetEnabled(true);
+    // The shell says when the notification area comes or goes; nothing is polled.
+    QPointer<TForm1> Form(this);
+    CurrentShell().OnAreaChanged = [Form] {
+        if (Form)
+            Form->TrayAreaChanged();
+    };
 }
 
-void TForm1::TrayWatchTimer(QObject *) {
-    if (HiddenToTray != 1) {
-        TrayWatch->SetEnabled(false);
-        return;
-    }
-    if (CurrentShell().AreaAvailable())
+void TForm1::TrayAreaChanged() {
+    if (HiddenToTray != 1 || CurrentShell().AreaAvailable())
         return;
     // The notification area went away (its host ended): the window could not be brought back
     // from there, so it shows minimized as Hide leaves it without one. The icon comes back
     // by itself when a notification area appears again.
-    TrayWatch->SetEnabled(false);
     HiddenToTray = 0;
     if (Application) {
         Application->ShowMainForm = true;
@@ -55,17 +49,19 @@ void TForm1::TrayWatchTimer(QObject *) {
 }
 
 void TForm1::Open1Click(QObject *) {
+    if (!FormComplete)
+        return;
     Traymoon->HideApplication();
     Traymoon->ShowApplication();
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     HiddenToTray = 0;
-    if (TrayWatch)
-        TrayWatch->SetEnabled(false);
 }
 
 // Closing the main window ends the program; the tray icons leave the notification area as the
 // form destroys them.
 void TForm1::Close1Click(QObject *) {
+    if (!FormComplete)
+        return;
     close();
 }
 
@@ -74,16 +70,19 @@ void TForm1::Button3Click(QObject *) {
 }
 
 void TForm1::Timer2Timer(QObject *Sender) {
+    if (!FormComplete)
+        return;
     // At midnight today moves on. A selection still on the day shown as today follows it, with
-    // the lists and the tray icon; a day the user chose elsewhere stays chosen.
-    const TDateTime Today = DateOf(Now());
+    // the lists and the tray icon; a day the user chose elsewhere stays chosen. A clock beyond
+    // the calendar's last day keeps that day as today.
+    const TDateTime When = TQvCalendar::NearestShownDate(Now());
+    const TDateTime Today = DateOf(When);
     const bool FollowToday =
         Today != ShownToday && DateOf(QvCalendar->SelectedDate()) == ShownToday;
     ShownToday = Today;
     if (FollowToday) {
         // The lists first, from code (no click handler), so that the calendar's change event
         // finds its month there and refreshes the phase display for the new day.
-        const TDateTime When = Now();
         int Year = 0, Month = 0, Day = 0;
         DecodeDate(When, Year, Month, Day);
         for (int I = 0; I < ListBox1->Count(); ++I)

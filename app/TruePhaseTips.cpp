@@ -48,10 +48,10 @@ const char *PhaseName(TMoonPhase Phase) {
     }
 }
 
+// Also for a day before 0001-01-01 or after 9999-12-31, where a true phase near the calendar's
+// first or last month falls (Qt's proleptic Gregorian calendar, without a year 0).
 QDate DateOfDay(TDateTime Day) {
-    int Y = 0, M = 0, D = 0;
-    DecodeDate(Day, Y, M, D);
-    return QDate(Y, M, D);
+    return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(Day)));
 }
 
 // "16 August".
@@ -79,15 +79,21 @@ std::vector<TLocalPhase> TruePhasesAround(int Year, int Month, const TZoneOffset
     return Phases;
 }
 
-QString FormatLocalInstant(TDateTime Local) {
+namespace {
+// A local instant with its date in DateFormat and its time of day to the minute.
+QString FormatInstant(TDateTime Local, const QString &DateFormat) {
     const long long Minutes = std::llround(Local * MinutesPerDay);
     const long long Day =
         Minutes >= 0 ? Minutes / MinutesPerDay : -((-Minutes + MinutesPerDay - 1) / MinutesPerDay);
     const int OfDay = static_cast<int>(Minutes - Day * MinutesPerDay);
     const QTime Time(OfDay / 60, OfDay % 60);
-    return QLocale::c().toString(DateOfDay(static_cast<TDateTime>(Day)),
-                                 QStringLiteral("dddd d MMMM yyyy")) +
+    return QLocale::c().toString(DateOfDay(static_cast<TDateTime>(Day)), DateFormat) +
            QStringLiteral(", ") + Time.toString(QStringLiteral("HH:mm"));
+}
+} // namespace
+
+QString FormatLocalInstant(TDateTime Local) {
+    return FormatInstant(Local, QStringLiteral("dddd d MMMM yyyy"));
 }
 
 QString TruePhaseCaptionText(TMoonPhase Phase, int Year, int Month, const QList<int> &MeanDays,
@@ -154,16 +160,39 @@ QString MoonDayText(int Year, int Month, int Day, const TZoneOffsetAt &Zone) {
     const TDateTime NoonUT = ToUT(LocalDay + 0.5, Zone);
     const long double Fraction = MoonIlluminatedFraction(NoonUT);
     const TMoonPhaseEvent NewMoon = LastNewMoonAtOrBefore(NoonUT);
-    const TMoonPhaseEvent Next = FirstMoonPhaseFrom(ToUT(LocalDay, Zone));
+    // Every figure counts from local noon: a phase earlier that day is no longer the next one.
+    const TMoonPhaseEvent Next = FirstMoonPhaseFrom(NoonUT);
     const QLocale C = QLocale::c();
     return QStringLiteral("Illuminated at noon: %1 %\n"
                           "Age at noon: %2 days since the new moon of %3\n"
-                          "Next true phase: %4, %5")
+                          "Next true phase after noon: %4, %5")
         .arg(QString::number(std::lround(static_cast<double>(Fraction) * 100)),
              C.toString(NoonUT - NewMoon.UT, 'f', 1),
              FormatLocalInstant(RoundedLocal(NewMoon.UT, Zone)),
              QString::fromLatin1(PhaseName(Next.Phase)).toLower(),
              FormatLocalInstant(RoundedLocal(Next.UT, Zone)));
+}
+
+QString TrayPhaseText(int Year, int Month, int Day, const TZoneOffsetAt &Zone) {
+    const TDateTime LocalDay = EncodeDate(Year, Month, Day);
+    const TDateTime NoonUT = ToUT(LocalDay + 0.5, Zone);
+    const long double Fraction = MoonIlluminatedFraction(NoonUT);
+    const TMoonPhaseEvent Next = FirstMoonPhaseFrom(ToUT(LocalDay, Zone));
+    const TDateTime NextLocal = RoundedLocal(Next.UT, Zone);
+    // A day with a true phase is named after it; between two, the next one tells whether the
+    // Moon waxes.
+    QString Name;
+    if (NextLocal < LocalDay + 1) {
+        Name = QString::fromLatin1(PhaseName(Next.Phase));
+    } else {
+        const bool Waxing = Next.Phase == mpFirstQuarter || Next.Phase == mpFullMoon;
+        Name = QString::fromLatin1(Waxing ? "Waxing " : "Waning ") +
+               QString::fromLatin1(Fraction < 0.5L ? "crescent" : "gibbous");
+    }
+    return QStringLiteral("%1, %2 % lit \u2014 %3 %4")
+        .arg(Name, QString::number(std::lround(static_cast<double>(Fraction) * 100)),
+             QString::fromLatin1(PhaseName(Next.Phase)).toLower(),
+             FormatInstant(NextLocal, QStringLiteral("dddd d MMMM")));
 }
 
 namespace {
@@ -187,12 +216,15 @@ QString Sentences(const QString &Lines) {
 
 } // namespace
 
-void TForm1::ShowTruePhases() {
-    // The system's zone gives each instant its own offset, summer time included.
+std::function<long double(TDateTime UT)> TForm1::ShownZone() const {
     const bool System = SystemZoneChosen();
-    const TZoneOffsetAt Zone = [this, System](TDateTime UT) {
+    return [this, System](TDateTime UT) {
         return System ? static_cast<long double>(SystemZoneOffsetAt(UT)) : TimeZoneOffset;
     };
+}
+
+void TForm1::ShowTruePhases() {
+    const TZoneOffsetAt Zone = ShownZone();
     const std::vector<TLocalPhase> Phases = TruePhasesAround(SelYear, SelMonth, Zone);
     const struct {
         TLabel *Heading;

@@ -32,5 +32,10 @@ QString TruePhaseCaptionText(TMoonPhase Phase, int Year, int Month, const QList<
                              const std::vector<TLocalPhase> &Phases);
 
 // The text of the large picture for a local day: the Moon's illuminated fraction and its age at
-// local noon, and the next true phase from the day's start on.
+// local noon, and the next true phase after local noon.
 QString MoonDayText(int Year, int Month, int Day, const TZoneOffsetAt &Zone);
+
+// The tip's second line of the notification-area icon for a local day: the Moon's phase and
+// illuminated fraction at local noon and the next true phase from the day's start on, e.g.
+// "Waxing gibbous, 87 % lit — full moon Friday 25 December, 12:00".
+QString TrayPhaseText(int Year, int Month, int Day, const TZoneOffsetAt &Zone);

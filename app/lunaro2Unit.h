@@ -3,6 +3,7 @@
 
 #include "app/MoonView.h"
 #include "app/PhaseModel.h"
+#include "app/PreferenceLocation.h"
 #include "astro/DateUtils.h"
 #include "platform/Controls.h"
 #include "platform/Input.h"
@@ -11,6 +12,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class TQvCalendar;
 class TTrayIcon;
@@ -20,9 +22,10 @@ enum TGermanState : uint8_t; // calendar/GermanStates.h
 
 class TForm1 : public QWidget {
 public:
-    // Builds the form from its description, runs the tray icons' loading step and FormCreate.
-    // The form is stored visible: the creator shows it afterwards.
-    explicit TForm1(QWidget *Parent = nullptr);
+    // Builds the form from its description, runs the tray icons' loading step and FormCreate,
+    // which loads the preferences from Preferences (by default the working folder's file). The
+    // form is stored visible: the creator shows it afterwards.
+    explicit TForm1(QWidget *Parent = nullptr, TPreferenceFile Preferences = {});
     ~TForm1() override;
 
     // --- Controls, under the form's names ---
@@ -91,9 +94,6 @@ public:
     TTimer *Timer3 = nullptr; // hides the map's hover label
     TTimer *Timer4 = nullptr; // blinks the map marker
 
-    // While hidden, looks for the notification area going away; made by the first Hide.
-    TTimer *TrayWatch = nullptr;
-
     TTrayIcon *Traymoon = nullptr;
     std::array<TTrayIcon *, 29> TrayIcons{}; // TrayIcon1..TrayIcon28 at indexes 1..28
     TTrayIcon *TrayIcon(int N) const { return TrayIcons.at(static_cast<size_t>(N)); }
@@ -105,6 +105,11 @@ public:
     TMenuItem *NorthUp1 = nullptr;
     TMenuItem *Automatic1 = nullptr;
     TMenuItem *InTheSky1 = nullptr;
+
+    // Whether the window's creation, FormCreate included, has ended. A message box of the start
+    // runs the event loop before that: the handlers of the timers and of the tray menu (which the
+    // panel's bus calls open too) do nothing until the form is complete.
+    bool FormComplete = false;
 
     // --- Main window state ---
     std::array<TImage *, 32> PhasePictures{}; // indexes 1..31; empty until FormCreate fills it
@@ -186,6 +191,9 @@ public:
     // The tooltip and screen-reader description of that item: the zone's name.
     static QString SystemZoneDescription();
     bool SystemZoneChosen() const;
+    // The offset in hours east of Greenwich that the window's times use at a UT instant: the
+    // system's zone gives each instant its own, summer time included.
+    std::function<long double(TDateTime UT)> ShownZone() const;
     // Enables the summer-time and half-hour boxes for a fixed zone; the system's zone has its
     // own summer time.
     void ShowZoneChoice();
@@ -196,8 +204,8 @@ public:
 
     // --- Tray behaviour (TrayBehaviour.cpp) ---
     void Button2Click(QObject *Sender);
-    // While hidden: when the notification area has gone, the window shows minimized.
-    void TrayWatchTimer(QObject *Sender);
+    // The notification area came or went: a window hidden there while it went shows minimized.
+    void TrayAreaChanged();
     void Open1Click(QObject *Sender);
     void Close1Click(QObject *Sender);
     void Button3Click(QObject *Sender);
@@ -238,6 +246,7 @@ protected:
     void changeEvent(QEvent *Event) override;
 
 private:
+    TPreferenceFile Preferences; // where LoadPreferences reads and Save writes
     bool MarkerBlinkResting = false;
     // The form description (FormDescription.cpp) holds every control: BuildControls creates them
     // into their members, NameControls gives them their names and descriptions for screen

@@ -79,12 +79,12 @@ def startup(exes, runs, env):
     return [(times[exe], memory[exe]) for exe in exes]
 
 
-def google_benchmark(exe, env, repetitions=5):
+def google_benchmark(exe, env, repetitions=5, extra=()):
     """Milliseconds of each benchmark, one figure per repetition."""
     with tempfile.NamedTemporaryFile(suffix='.json') as out:
         subprocess.run([exe, f'--benchmark_out={out.name}', '--benchmark_out_format=json',
-                        '--benchmark_min_time=0.2', f'--benchmark_repetitions={repetitions}'],
-                       env=env, check=True, stdout=subprocess.DEVNULL)
+                        '--benchmark_min_time=0.2', f'--benchmark_repetitions={repetitions}',
+                        *extra], env=env, check=True, stdout=subprocess.DEVNULL)
         report = json.load(open(out.name))
     result = {}
     for b in report['benchmarks']:
@@ -303,6 +303,86 @@ def desktop_rows(helper, floor, ours, runs, steady_runs):
     return rows, notes
 
 
+# --- Rise, transit and set against libnova at equal accuracy ---
+
+def astro_benchmark(exe, env):
+    """The astronomy benchmarks, and the errors against PyEphem that astro_bench measures before
+    them (it chooses libnova's matched precision from them)."""
+    with tempfile.NamedTemporaryFile(suffix='.json') as acc:
+        figures = google_benchmark(exe, env, extra=(f'--lunaro_accuracy={acc.name}',))
+        accuracy = json.load(open(acc.name))
+    return figures, accuracy
+
+
+STRIDES = ((1, 'consecutive days'), (3, 'every third day'))
+
+
+def event_error(accuracy, stride, method):
+    return next(e for e in accuracy['events'] if e['stride'] == stride and e['method'] == method)
+
+
+def libnova_rows(astro, accuracy):
+    """The goal: the converged events at least ten times as fast as libnova's at equal or better
+    accuracy, on consecutive days and on days that share no cached places."""
+    rows = []
+    for stride, caption in STRIDES:
+        ours = astro[f'BM_YearOfEvents_Converged/stride:{stride}']
+        nova = astro[f'BM_YearOfEvents_LibnovaMatched/stride:{stride}']
+        a = event_error(accuracy, stride, 'ours_converged')
+        b = event_error(accuracy, stride, 'libnova_matched')
+        as_good = all(a[k] <= b[k] for k in ('sun_mean', 'sun_max', 'moon_mean', 'moon_max'))
+        speed = [n / o for n, o in zip(nova, ours)]
+        rows.append((f'A year of converged Sun and Moon events, {caption}',
+                     fmt_spread(ours, 0, ' ms'),
+                     f'libnova at equal or better accuracy ({fmt_spread(nova, 0, " ms")}) '
+                     f'takes {fmt_spread(speed, 1, "×")} as long; at least 10×',
+                     'met' if as_good and statistics.median(speed) >= 10 else '**missed**'))
+    return rows
+
+
+def libnova_section(astro, accuracy):
+    """Times and errors against PyEphem of our events and libnova's."""
+    med = statistics.median
+    lines = ['## Rise, transit and set against libnova', '',
+             'A year of daily Sun and Moon rise, transit and set at 52.5° N 13.4° E from '
+             '2024-01-01, on consecutive days and on every third day (days that share no places '
+             'the library remembers), against PyEphem\'s events of the place (the upper limb 34′ '
+             'below the horizon, no atmosphere; `tools/accuracy/freeze_bench.py`, frozen in '
+             '`bench/astro/data`): for each event found, the distance to PyEphem\'s nearest of '
+             'the same kind, mean and largest, in minutes. Ours: the one correction step of '
+             '`RiseTransitSet` and the converged events that the window shows. libnova: '
+             '`ln_get_solar_rst` with `ln_get_lunar_rst` (its Moon at full precision), and with '
+             'its Moon at the coarsest precision of `ln_get_lunar_equ_coords_prec` whose error '
+             'against PyEphem\'s places is not above ours.', '',
+             '| Method | Year, consecutive days (ms) | Year, every third day (ms) | Sun mean / max '
+             '(min) | Moon mean / max (min) |', '|---|---|---|---|---|']
+    names = (('ours_one_step', 'Ours, one step', 'BM_YearOfEvents_Lunaro', None),
+             ('ours_converged', 'Ours, converged', 'BM_YearOfEvents_Converged/stride:1',
+              'BM_YearOfEvents_Converged/stride:3'),
+             ('libnova_default', 'libnova', 'BM_YearOfEvents_Libnova', None),
+             ('libnova_matched', f'libnova, Moon at precision {accuracy["matched_precision"]:g}',
+              'BM_YearOfEvents_LibnovaMatched/stride:1', 'BM_YearOfEvents_LibnovaMatched/stride:3'))
+    for method, caption, one, three in names:
+        e1, e3 = event_error(accuracy, 1, method), event_error(accuracy, 3, method)
+        t1 = f'{med(astro[one]):.0f}'
+        t3 = f'{med(astro[three]):.0f}' if three else '–'
+        sun = max(e1['sun_max'], e3['sun_max'])
+        moon = max(e1['moon_max'], e3['moon_max'])
+        lines.append(f'| {caption} | {t1} | {t3} | {(e1["sun_mean"] + e3["sun_mean"]) / 2:.3f} / '
+                     f'{sun:.3f} | {(e1["moon_mean"] + e3["moon_mean"]) / 2:.3f} / {moon:.3f} |')
+    ours = accuracy['ours_places']
+    places = ', '.join(f'{p["precision"]:g}: {p["mean"]:.1f}″ / {p["max"]:.1f}″'
+                       for p in accuracy['libnova_places'])
+    lines += ['', 'The Moon\'s places against PyEphem\'s at 500 random instants of 2024 to 2026 '
+              '(mean / largest angle): ours, apparent places of the date, '
+              f'{ours["mean"]:.1f}″ / {ours["max"]:.1f}″; libnova\'s series, places of J2000 '
+              'against PyEphem\'s astrometric ones, by precision: ' + places + '. The matched '
+              'precision is the coarsest whose mean and largest error are not above ours; where '
+              'none is as close as ours, it is the full series (precision 0), libnova\'s '
+              'default.', '']
+    return lines
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--build', default=os.path.join(ROOT, 'build', 'bench'))
@@ -323,7 +403,7 @@ def main():
                                           floor_exe, ours_exe, args.runs, args.steady_runs)
     app = google_benchmark(os.path.join(bench, 'app', 'app_bench'), env)
     cal = google_benchmark(os.path.join(bench, 'calendar', 'calendar_bench'), env)
-    astro = google_benchmark(os.path.join(bench, 'astro', 'astro_bench'), env)
+    astro, accuracy = astro_benchmark(os.path.join(bench, 'astro', 'astro_bench'), env)
 
     click = app['BM_ClickAnotherDay']
     click_system = app['BM_ClickAnotherDayInTheSystemZone']
@@ -353,7 +433,7 @@ def main():
         ('A year of daily Sun and Moon rise, transit and set', fmt_spread(year_ours, 0, ' ms'),
          f'faster than libnova ({fmt_spread(year_nova, 0, " ms")})',
          verdict(max(year_ours) < min(year_nova))),
-    ]
+    ] + libnova_rows(astro, accuracy)
     cpu = ''
     try:
         with open('/proc/cpuinfo') as f:
@@ -392,7 +472,9 @@ def main():
               'picture\'s pixels are let go again once the walk has passed it. In a running '
               'process that has done the one-time work once, creating the window up to its '
               f'first paint (`BM_StartUpToFirstPaint`) takes {med(app["BM_StartUpToFirstPaint"]):.1f} ms.',
-              '', '## All benchmarks', '',
+              '']
+    lines += libnova_section(astro, accuracy)
+    lines += ['## All benchmarks', '',
               'Five repetitions of each; the median with the least and the largest in brackets.',
               '', '| Benchmark | Time (ms) |', '|---|---|']
     for name, values in list(app.items()) + list(cal.items()) + list(astro.items()):

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 
 #include <QLocale>
+#include <cmath>
 #include <exception>
 
 TQvCalendar::TQvCalendar(QWidget *Parent) : TCustomGrid(Parent) {
@@ -51,7 +52,8 @@ TQvCalendar::TQvCalendar(QWidget *Parent) : TCustomGrid(Parent) {
     // A hidden widget gets its resize event only when shown; the cells need their size now.
     WMSize(width(), height());
 
-    FSelectedDate = Now();
+    // A clock beyond the days the calendar can show starts it on the nearest of them.
+    FSelectedDate = NearestShownDate(Now());
 
     // Today may lie outside the years of the season algorithm (after 3000): the calendar still
     // starts on it, and the season days keep the values they have (none), as they do when a
@@ -67,6 +69,18 @@ TQvCalendar::TQvCalendar(QWidget *Parent) : TCustomGrid(Parent) {
 TQvCalendar::~TQvCalendar() {
     delete FBackgroundColors;
     delete FTextColors;
+}
+
+TDateTime TQvCalendar::NearestShownDate(TDateTime When) {
+    static const TDateTime FirstDay = EncodeDate(1, 1, 1);
+    static const TDateTime LastDay = EncodeDate(9999, 12, 31);
+    if (!std::isfinite(When))
+        return FirstDay;
+    if (When < FirstDay)
+        return FirstDay + TimeOf(When);
+    if (When >= LastDay + 1)
+        return LastDay + TimeOf(When);
+    return When;
 }
 
 int TQvCalendar::GetDatePart(int Index) const {
@@ -177,7 +191,7 @@ void TQvCalendar::SetCalendarOptions(TCalendarOptions Value) {
     if (Value == FCalendarOptions)
         return;
     if (Value.Contains(coUseCurrentDate) && !FCalendarOptions.Contains(coUseCurrentDate))
-        FSelectedDate = Now();
+        FSelectedDate = NearestShownDate(Now());
     const TGridOptions CellLines = GridOption(goVertLine) | GridOption(goHorzLine);
     if (Value.Contains(coGridLines) && !FCalendarOptions.Contains(coGridLines))
         SetOptions(Options() | CellLines);
@@ -271,7 +285,7 @@ void TQvCalendar::UpdateCalendar(const TDayOffset &Zone) {
     // Day 1 lies in column K of the first week row.
     const int K = (DayOfWeek(EncodeDate(Y, M, 1)) - FStartOfWeek + 6) % 7;
     FFirstCellDay = 1 - K;
-    MoveCurrent((D - FFirstCellDay) % 7, (D - FFirstCellDay) / 7 + 1, false);
+    MoveCurrent((D - FFirstCellDay) % 7, (D - FFirstCellDay) / 7 + 1);
     update();
 }
 

@@ -229,6 +229,11 @@ public:
     // after construction.
     bool HolidaysByYear() const { return FHolidaysByYear; }
     void SetHolidaysByYear(bool Value);
+    // With coCalcAstroData: whether the rise, transit and set of the selected day are converged
+    // to the second (ConvergedLocalDayEvents) instead of the one correction step of
+    // RiseTransitSet. Off after construction.
+    bool ConvergedEvents() const { return FConvergedEvents; }
+    void SetConvergedEvents(bool Value);
     TCalendarDrawStyle DrawStyle() const { return FDrawStyle; }
     void SetDrawStyle(TCalendarDrawStyle Value);
     float Latitude() const { return FLatitude; }
@@ -290,6 +295,10 @@ public:
     // can be had, nothing is computed ahead.
     static std::future<void> PrefetchAstroData(TDateTime Date);
 
+    // The instant nearest to When on a day the calendar can show (0001-01-01 to 9999-12-31):
+    // When itself, or its time of day on the first or the last of these days.
+    static TDateTime NearestShownDate(TDateTime When);
+
     // Events, raised with the calendar as sender; OnClick is the grid's.
     std::function<void(QObject *Sender)> OnBeforeChange;
     std::function<void(QObject *Sender)> OnChange;
@@ -331,6 +340,7 @@ private:
     TGermanState FGermanState = gsBaden_Wuerttemberg;
     TCalendarOptions FCalendarOptions;
     bool FHolidaysByYear = false;
+    bool FConvergedEvents = false;
     TDateTime FSelectedDate = 0;
     uint16_t FDayNumber = 0;
     uint16_t FDaysInMonth = 0;
@@ -390,6 +400,26 @@ private:
     void LocalEvents(bool IsSun, TDateTime Date, const TDayOffset &Zone, TDateTime (&Out)[3]);
     TEventDays FMoonDays;
     TEventDays FSunDays;
+    // The converged events of the last few local days, zones and places asked for.
+    struct TConvergedDay {
+        bool Valid = false;
+        TDateTime LocalDay = 0;
+        TDayOffset Zone;
+        float Latitude = 0;
+        float Longitude = 0;
+        TDateTime Events[3] = {}; // by TRiseSetEvent, local time
+        bool Holds(TDateTime Day, const TDayOffset &Z, float Lat, float Lon) const {
+            return Valid && LocalDay == Day && Zone.Before == Z.Before && Zone.After == Z.After &&
+                   Zone.Change == Z.Change && Latitude == Lat && Longitude == Lon;
+        }
+    };
+    struct TConvergedDays {
+        TConvergedDay Days[4];
+        size_t Next = 0;
+    };
+    const TConvergedDay &ConvergedDay(bool IsSun, TDateTime LocalDay, const TDayOffset &Zone);
+    TConvergedDays FConvergedMoon;
+    TConvergedDays FConvergedSun;
     TDistance FMoonDistance;
     TDistance FSunDistance;
 };

@@ -3,6 +3,7 @@
 #include "calendar/QvCal.h"
 
 #include "astro/Constants.h"
+#include "astro/ConvergedEvents.h"
 #include "astro/TimeFunc.h"
 #include "calendar/QvUtils.h"
 #include "platform/Async.h"
@@ -123,11 +124,47 @@ const TQvCalendar::TUniversalEvents &TQvCalendar::UniversalEvents(bool IsSun, TD
     return Slot;
 }
 
-// The events of the local calendar day of Date: of the UT days that the local day overlaps,
-// the first event of each kind that lies inside its own UT day and inside the local day.
+void TQvCalendar::SetConvergedEvents(bool Value) {
+    if (Value == FConvergedEvents)
+        return;
+    FConvergedEvents = Value;
+    UpdateCalendar(0);
+}
+
+// The converged events of a local day depend on the day, the zone and the place only; the last
+// few are remembered, so that a return to a day or a zone computes nothing.
+const TQvCalendar::TConvergedDay &TQvCalendar::ConvergedDay(bool IsSun, TDateTime LocalDay,
+                                                            const TDayOffset &Zone) {
+    TConvergedDays &Known = IsSun ? FConvergedSun : FConvergedMoon;
+    for (const TConvergedDay &Day : Known.Days)
+        if (Day.Holds(LocalDay, Zone, FLatitude, FLongitude))
+            return Day;
+    TConvergedDay &Slot = Known.Days[Known.Next];
+    Known.Next = (Known.Next + 1) % std::size(Known.Days);
+    Slot.Valid = false;
+    ConvergedLocalDayEvents(IsSun, FLongitude, FLatitude, LocalDay, Zone, Slot.Events);
+    Slot.LocalDay = LocalDay;
+    Slot.Zone = Zone;
+    Slot.Latitude = FLatitude;
+    Slot.Longitude = FLongitude;
+    Slot.Valid = true;
+    return Slot;
+}
+
+// The events of the local calendar day of Date. Converged: the roots within the day, where the
+// library has places for the day and its neighbours (from two days after 15 October 1582).
+// Else, of the UT days that the local day overlaps, the first event of each kind that lies
+// inside its own UT day and inside the local day.
 void TQvCalendar::LocalEvents(bool IsSun, TDateTime Date, const TDayOffset &Zone,
                               TDateTime (&Out)[3]) {
     const TDateTime LocalDay = DateOf(Date);
+    static const TDateTime FirstConvergedDay = EncodeDate(1582, 10, 17);
+    if (FConvergedEvents && LocalDay >= FirstConvergedDay) {
+        const TConvergedDay &Day = ConvergedDay(IsSun, LocalDay, Zone);
+        for (int Event : {evRise, evSet, evTransit})
+            Out[Event] = Day.Events[Event];
+        return;
+    }
     TDateTime First = 0, Last = 0;
     UTDaysOfLocalDay(LocalDay, Zone, First, Last);
     for (TDateTime &E : Out)

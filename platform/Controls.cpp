@@ -356,13 +356,31 @@ QSize PictureSize(const QString &Path) {
     return Size;
 }
 
+// Qt's name of a picture drawn for two device pixels per pixel: "moon01@2x.png" beside
+// "moon01.png".
+const QLatin1String SharpSuffix("@2x");
+
 QImage ReadPicture(const QString &Path) {
     QImage Image;
     ReadPictureFile(Path, [&Image](QImageReader &Reader) {
         Image = Reader.read();
         return !Image.isNull();
     });
+    if (QFileInfo(Path).completeBaseName().endsWith(SharpSuffix))
+        Image.setDevicePixelRatio(2);
     return Image;
+}
+
+// The file to read for a screen of Ratio device pixels per pixel: the "@2x" picture beside Path
+// where the screen has more than one and there is such a picture, else Path.
+QString PictureForRatio(const QString &Path, qreal Ratio) {
+    if (Ratio <= 1)
+        return Path;
+    const qsizetype Dot = Path.lastIndexOf(QLatin1Char('.'));
+    if (Dot <= Path.lastIndexOf(QLatin1Char('/')))
+        return Path;
+    const QString Sharp = Path.left(Dot) + SharpSuffix + Path.mid(Dot);
+    return QFile::exists(Sharp) ? Sharp : Path;
 }
 } // namespace
 
@@ -392,7 +410,7 @@ bool TImage::LoadPicture(const QString &Path) {
     const QSize Size = PictureSize(Path);
     if (!Size.isValid())
         return false;
-    TakePending(Path, Size);
+    TakePending(PictureForRatio(Path, devicePixelRatioF()), Size);
     return true;
 }
 
@@ -425,7 +443,7 @@ void TImage::DecodeInBackground() {
 }
 
 void TImage::LoadPictureToShow(const QString &Path) {
-    TakePending(Path, AutoSize ? PictureSize(Path) : QSize());
+    TakePending(PictureForRatio(Path, devicePixelRatioF()), AutoSize ? PictureSize(Path) : QSize());
     DecodeInBackground();
 }
 

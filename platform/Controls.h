@@ -125,7 +125,9 @@ public:
     const QPixmap &Picture() const;
     // Takes a picture (a resource path such as ":/moon/moon01.png"); false when it cannot be
     // read. Only its size is read now: the pixels are decoded when the picture is first needed,
-    // so that start-up does not decode the pictures that are never shown.
+    // so that start-up does not decode the pictures that are never shown. On a screen of more
+    // than one device pixel per pixel the "@2x" picture beside it (":/moon/moon01@2x.png"), where
+    // there is one, is shown in its place at the same size.
     bool LoadPicture(const QString &Path);
     void SetPicture(const QPixmap &Picture);
     // Starts decoding a picture taken by LoadPicture on a worker thread, for a picture that is
@@ -143,7 +145,6 @@ public:
     bool ReleaseWhenHidden = false;
     // The picture is drawn turned about its centre, counterclockwise by Degrees; the corners it
     // turns away from show what lies behind the control.
-    double Turn() const { return FTurn; }
     void SetTurn(double Degrees);
     void SetTransparent(bool Value);
     bool Transparent() const { return FTransparent; }

@@ -18,6 +18,10 @@ namespace {
 // Links followed at most, as the system does.
 constexpr int MaxLinks = 40;
 const char *const NotRegular = "Not a regular file";
+// ResolveLinks' answer for a link it does not follow, and its cause.
+constexpr int ForeignLink = -2;
+const char *const ForeignLinkText =
+    "A link of another user in a folder that others can write to is not followed";
 const char *const TemporaryInfix = ".tmp-";
 constexpr int TemporaryDigits = 12;
 
@@ -26,7 +30,7 @@ QString Cause(const QString &Name, const char *Text) {
 }
 
 QString Cause(const QString &Name, int Error) {
-    return Cause(Name, std::strerror(Error));
+    return Error == ForeignLink ? Cause(Name, ForeignLinkText) : Cause(Name, std::strerror(Error));
 }
 
 // The cause for something that is there but is no regular file.
@@ -66,8 +70,22 @@ void SplitPath(const QByteArray &Path, QByteArray &Folder, QByteArray &Base) {
     }
 }
 
+// Whether the link with the owner Owner in the folder Folder may be followed, by the rule the
+// system keeps for such folders (fs.protected_symlinks), whether or not it is switched on: in a
+// sticky folder that everyone may write to (as /tmp), only a link of the user or of the folder's
+// owner is, so that another user cannot lead a save or a load to a file of the user's.
+bool MayFollowLink(const QByteArray &Folder, uid_t Owner) {
+    if (Owner == ::geteuid())
+        return true;
+    struct stat St;
+    if (::stat(Folder.constData(), &St) != 0)
+        return false;
+    const bool Shared = (St.st_mode & S_ISVTX) && (St.st_mode & S_IWOTH);
+    return !Shared || St.st_uid == Owner;
+}
+
 // Follows the symbolic links from Path to the name that is no link (or does not exist).
-// Answers 0, or the error that ends the walk.
+// Answers 0, or the error that ends the walk (ForeignLink for a link that may not be followed).
 int ResolveLinks(QByteArray &Path) {
     for (int Depth = 0;; ++Depth) {
         struct stat St;
@@ -77,6 +95,12 @@ int ResolveLinks(QByteArray &Path) {
             return 0;
         if (Depth == MaxLinks)
             return ELOOP;
+        {
+            QByteArray Folder, Base;
+            SplitPath(Path, Folder, Base);
+            if (!MayFollowLink(Folder, St.st_uid))
+                return ForeignLink;
+        }
         char Target[PATH_MAX];
         const ssize_t Length = ::readlink(Path.constData(), Target, sizeof Target);
         if (Length < 0)
@@ -321,11 +345,17 @@ bool IsTemporaryName(const QByteArray &Entry, const QByteArray &Base) {
 
 TFileRead ReadRegularFile(const QString &Name, qsizetype Limit) {
     TFileRead Result;
-    const QByteArray Path = QFile::encodeName(Name);
+    // The links are followed here, by the rule for shared folders; what they lead to is opened
+    // without following a link that appeared there meanwhile.
+    QByteArray Path = QFile::encodeName(Name);
+    if (const int Error = ResolveLinks(Path)) {
+        Result.Error = Cause(Name, Error);
+        return Result;
+    }
     // Looked at before it is opened, so that no pipe or device is opened at all; checked again
     // on what was opened, which is what is read.
     struct stat St;
-    if (::stat(Path.constData(), &St) != 0) {
+    if (::lstat(Path.constData(), &St) != 0) {
         Result.Error = Cause(Name, errno);
         return Result;
     }
@@ -333,7 +363,8 @@ TFileRead ReadRegularFile(const QString &Name, qsizetype Limit) {
         Result.Error = NotRegularCause(Name, St.st_mode);
         return Result;
     }
-    const TDescriptor File(::open(Path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const TDescriptor File(
+        ::open(Path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
     if (File.Get() < 0) {
         Result.Error = Cause(Name, errno);
         return Result;

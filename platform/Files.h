@@ -14,15 +14,18 @@ struct TFileRead {
     QString Error;         // why it could not be read, as "lupref.ini: Permission denied"
 };
 
-// Reads at most Limit bytes of the regular file Name; a symbolic link is followed. A pipe, a
+// Reads at most Limit bytes of the regular file Name; a symbolic link is followed, except one
+// that another user made in a sticky folder that everyone may write to (as the system's
+// fs.protected_symlinks rule has it), which answers as a file that cannot be read. A pipe, a
 // socket, a device or a folder is not opened for reading and answers as a file that cannot be
 // read.
 TFileRead ReadRegularFile(const QString &Name, qsizetype Limit);
 
 // Makes Data the content of the file Name, created or replaced in one step. A symbolic link is
-// followed to the file it names, which is then replaced; anything but a regular file there is
-// left as it is and the save fails. Answers an empty text on success, else the cause, as
-// "lupref.ini: No space left on device".
+// followed to the file it names, which is then replaced, by the same rule as for reading: a
+// link of another user in a shared sticky folder fails the save and changes nothing. Anything
+// but a regular file there is left as it is and the save fails. Answers an empty text on success,
+// else the cause, as "lupref.ini: No space left on device".
 //
 // Where the file system allows, the new file has no name until it takes the old one's place,
 // so that a process killed while saving leaves nothing behind. Elsewhere it is written under a

@@ -75,7 +75,6 @@ void TCustomGrid::SetColCount(int Value) {
     FColCount = Value;
     FFixedCols = std::min(FFixedCols, FColCount - 1);
     FCol = std::clamp(FCol, FFixedCols, FColCount - 1);
-    FAnchorCol = std::clamp(FAnchorCol, FFixedCols, FColCount - 1);
     update();
 }
 
@@ -86,7 +85,6 @@ void TCustomGrid::SetRowCount(int Value) {
     FRowCount = Value;
     FFixedRows = std::min(FFixedRows, FRowCount - 1);
     FRow = std::clamp(FRow, FFixedRows, FRowCount - 1);
-    FAnchorRow = std::clamp(FAnchorRow, FFixedRows, FRowCount - 1);
     update();
 }
 
@@ -96,7 +94,6 @@ void TCustomGrid::SetFixedCols(int Value) {
         return;
     FFixedCols = Value;
     FCol = std::max(FCol, FFixedCols);
-    FAnchorCol = std::max(FAnchorCol, FFixedCols);
     update();
 }
 
@@ -106,7 +103,6 @@ void TCustomGrid::SetFixedRows(int Value) {
         return;
     FFixedRows = Value;
     FRow = std::max(FRow, FFixedRows);
-    FAnchorRow = std::max(FAnchorRow, FFixedRows);
     update();
 }
 
@@ -155,13 +151,6 @@ void TCustomGrid::SetColor(TColor Value) {
     update();
 }
 
-void TCustomGrid::SetFontColor(TColor Value) {
-    if (Value == FFontColor)
-        return;
-    FFontColor = Value;
-    update();
-}
-
 TRect TCustomGrid::CellRect(int ACol, int ARow) const {
     TRect R;
     R.Left = ACol * (FDefaultColWidth + FGridLineWidth);
@@ -197,22 +186,18 @@ void TCustomGrid::Click() {
 
 void TCustomGrid::WMSize(int, int) {}
 
-bool TCustomGrid::MoveCurrent(int ACol, int ARow, bool MoveAnchor) {
+bool TCustomGrid::MoveCurrent(int ACol, int ARow) {
     if (ACol < FFixedCols || ACol >= FColCount || ARow < FFixedRows || ARow >= FRowCount)
         return false;
     if (!CanSelectCell(ACol, ARow))
         return false;
     FCol = ACol;
     FRow = ARow;
-    if (MoveAnchor) {
-        FAnchorCol = ACol;
-        FAnchorRow = ARow;
-    }
     update();
     return true;
 }
 
-void TCustomGrid::KeyDown(uint16_t &Key, TShiftState Shift) {
+void TCustomGrid::KeyDown(uint16_t &Key, TShiftState) {
     int NewCol = FCol, NewRow = FRow;
     switch (Key) {
     case VK_LEFT:
@@ -235,7 +220,7 @@ void TCustomGrid::KeyDown(uint16_t &Key, TShiftState Shift) {
     if (NewCol == FCol && NewRow == FRow)
         return;
     // A navigation step ends in the click notification whether or not the target was accepted.
-    MoveCurrent(NewCol, NewRow, !Shift.Contains(ssShift));
+    MoveCurrent(NewCol, NewRow);
     Click();
 }
 
@@ -274,7 +259,7 @@ void TCustomGrid::mousePressEvent(QMouseEvent *Event) {
     if (!MouseToCell(P.x(), P.y(), C, R) || C < FFixedCols || R < FFixedRows)
         return;
     FClickPending = true;
-    Guarded([&] { MoveCurrent(C, R, true); });
+    Guarded([&] { MoveCurrent(C, R); });
 }
 
 void TCustomGrid::mouseReleaseEvent(QMouseEvent *Event) {
@@ -368,7 +353,7 @@ void TCustomGrid::paintEvent(QPaintEvent *) {
             }
             C.Pen = TPen();
             C.Brush = TBrush{FColor, bsSolid};
-            C.Font = TCanvasFont{FFontColor, 0};
+            C.Font = TCanvasFont{clWindowText, 0}; // the text of the normal cells
             if (FDefaultDrawing) {
                 if (Fixed) {
                     C.Brush.Color = clBtnFace;

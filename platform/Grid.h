@@ -62,16 +62,10 @@ public:
     // Background of the normal cells and of the area outside the cells.
     TColor Color() const { return FColor; }
     void SetColor(TColor Value);
-    QFont Font() const { return font(); }
-    void SetFont(const QFont &Value) { setFont(Value); }
-    TColor FontColor() const { return FFontColor; }
-    void SetFontColor(TColor Value);
 
-    // The current cell and the selection anchor.
+    // The current cell.
     int Col() const { return FCol; }
     int Row() const { return FRow; }
-    int AnchorCol() const { return FAnchorCol; }
-    int AnchorRow() const { return FAnchorRow; }
 
     // The rectangle of a cell in client coordinates, without the grid lines around it.
     TRect CellRect(int ACol, int ARow) const;
@@ -100,9 +94,9 @@ protected:
     // Size-change hook, called with the new client size. The grid itself needs nothing.
     virtual void WMSize(int ClientWidth, int ClientHeight);
 
-    // Moves the current cell when CanSelectCell accepts it, without scrolling and, unless
-    // MoveAnchor, without moving the anchor. Raises no click. True when the cell was accepted.
-    bool MoveCurrent(int ACol, int ARow, bool MoveAnchor);
+    // Moves the current cell when CanSelectCell accepts it, without scrolling. Raises no click.
+    // True when the cell was accepted.
+    bool MoveCurrent(int ACol, int ARow);
     // The canvas of the paint in progress; nullptr outside painting.
     TCanvas *Canvas() const { return FCanvas; }
 
@@ -126,11 +120,8 @@ private:
     TGridOptions FOptions;
     bool FDefaultDrawing = true;
     TColor FColor = clWindow;
-    TColor FFontColor = clWindowText;
     int FCol = 1;
     int FRow = 1;
-    int FAnchorCol = 1;
-    int FAnchorRow = 1;
     bool FClickPending = false;
     TCanvas *FCanvas = nullptr;
     QPointer<TPopupMenu> FPopupMenu;

@@ -4,95 +4,56 @@
 #include "platform/LazyIcon.h"
 #include "platform/MessageWindow.h"
 #include "platform/PopupMenu.h"
+#include "platform/X11TrayWatch.h"
 #include "tray/ShellNotify.h"
+#include "tray/StatusNotifierItem.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QGuiApplication>
+#include <QIconEngine>
 #include <QMenu>
 #include <QPixmap>
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
 
 namespace {
-// How often the shell looks for a notification area while icons wait for one.
-constexpr int TrayWatchInterval = 1000;
-
 // The sizes of an icon that panels ask for, in pixels.
 constexpr int NotificationAreaSizes[] = {16, 22, 24, 32, 48};
 
 const QString WatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
+const QString WatcherPath = QStringLiteral("/StatusNotifierWatcher");
+// How long the start waits for the bus to say whether a watcher is there; the bus itself
+// answers, not the panel.
+constexpr int BusQueryTimeout = 500;
 
-// Whether a StatusNotifierItem host serves the session, as Qt decides it when it makes its first
-// tray icon: then Qt's icons are StatusNotifierItems, which show their menu themselves.
-bool StatusNotifierHostRegistered() {
+// Whether a StatusNotifierWatcher serves the session: then the icons are StatusNotifierItems.
+bool WatcherOnTheBus() {
     const QString Platform = QGuiApplication::platformName();
     if (Platform != QLatin1String("xcb") && !Platform.startsWith(QLatin1String("wayland")))
         return false;
     QDBusConnection Bus = QDBusConnection::sessionBus();
-    if (!Bus.isConnected() || !Bus.interface()->isServiceRegistered(WatcherService))
+    if (!Bus.isConnected())
         return false;
-    QDBusMessage Get = QDBusMessage::createMethodCall(
-        WatcherService, QStringLiteral("/StatusNotifierWatcher"),
-        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    Get << WatcherService << QStringLiteral("IsStatusNotifierHostRegistered");
-    const QDBusMessage Reply = QDBusConnection::sessionBus().call(Get, QDBus::Block, 2000);
+    QDBusMessage Ask = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    Ask << WatcherService;
+    const QDBusMessage Reply = Bus.call(Ask, QDBus::Block, BusQueryTimeout);
     return Reply.type() == QDBusMessage::ReplyMessage && !Reply.arguments().isEmpty() &&
-           qvariant_cast<QDBusVariant>(Reply.arguments().constFirst()).variant().toBool();
-}
-
-// Follows whether a StatusNotifierItem host serves the session from the watcher's signals, so that
-// asking costs no call to the panel. It starts where the first icon found a host.
-class TStatusNotifierHostWatch : public QObject {
-    Q_OBJECT
-public:
-    explicit TStatusNotifierHostWatch(QObject *Parent);
-    bool HostRegistered() const { return FRegistered; }
-
-private slots:
-    void Ask();
-
-private:
-    bool FRegistered = true;
-};
-
-TStatusNotifierHostWatch::TStatusNotifierHostWatch(QObject *Parent) : QObject(Parent) {
-    QDBusConnection Bus = QDBusConnection::sessionBus();
-    auto *Watcher = new QDBusServiceWatcher(WatcherService, Bus,
-                                            QDBusServiceWatcher::WatchForRegistration |
-                                                QDBusServiceWatcher::WatchForUnregistration,
-                                            this);
-    connect(Watcher, &QDBusServiceWatcher::serviceUnregistered, this,
-            [this] { FRegistered = false; });
-    connect(Watcher, &QDBusServiceWatcher::serviceRegistered, this, &TStatusNotifierHostWatch::Ask);
-    for (const char *Signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"})
-        Bus.connect(WatcherService, QStringLiteral("/StatusNotifierWatcher"), WatcherService,
-                    QLatin1String(Signal), this, SLOT(Ask()));
-}
-
-void TStatusNotifierHostWatch::Ask() {
-    QDBusMessage Get = QDBusMessage::createMethodCall(
-        WatcherService, QStringLiteral("/StatusNotifierWatcher"),
-        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    Get << WatcherService << QStringLiteral("IsStatusNotifierHostRegistered");
-    auto *Pending = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(Get), this);
-    connect(Pending, &QDBusPendingCallWatcher::finished, this,
-            [this](QDBusPendingCallWatcher *Call) {
-                const QDBusPendingReply<QDBusVariant> Reply = *Call;
-                FRegistered = Reply.isValid() && Reply.value().variant().toBool();
-                Call->deleteLater();
-            });
+           Reply.arguments().constFirst().toBool();
 }
 
 // The picture in every size of NotificationAreaSizes: a size the picture has is taken as it is,
@@ -140,55 +101,78 @@ QIcon NotificationAreaIcon(const QIcon *Source) {
     });
 }
 
-// A copy of the component's menu for the notification area to show itself: choosing an entry
-// there runs the item's OnClick as choosing it in the popup does.
-QMenu *ExportedMenu(TPopupMenu &Menu) {
-    auto *Result = new QMenu;
-    for (int I = 0; I < Menu.Count(); ++I) {
-        TMenuItem *Item = Menu.Items(I);
-        if (Item->IsSeparator()) {
-            Result->addSeparator();
-            continue;
-        }
-        QAction *Action = Result->addAction(Item->Caption());
-        QObject::connect(Action, &QAction::triggered, Item, [Item] { Item->Click(); });
-    }
-    return Result;
-}
+// Runs a function for a signal that is connected by its name (the bus's and the platform's).
+class TSignalRelay : public QObject {
+    Q_OBJECT
+public:
+    TSignalRelay(QObject *Parent, std::function<void()> Run)
+        : QObject(Parent), FRun(std::move(Run)) {}
+public slots:
+    void Relay() { FRun(); }
+
+private:
+    std::function<void()> FRun;
+};
 
 class TQtShell : public TShellNotify {
 public:
     bool NotifyIcon(uint32_t Message, const TNotifyIconData &Data) override;
     bool AreaAvailable() const override;
     QSystemTrayIcon *TrayIcon(uintptr_t Wnd, uint32_t ID) const;
+    TStatusNotifierItem *Item(uintptr_t Wnd, uint32_t ID) const;
 
 private:
     struct TEntry {
-        QPointer<QSystemTrayIcon> Icon;
         QPointer<TMessageWindow> Window;
         uint32_t CallbackMessage = 0;
         uint32_t ID = 0;
+        // On an XEmbed tray, or with no notification area at all.
+        QPointer<QSystemTrayIcon> Icon;
+        // Where a StatusNotifierWatcher serves the session.
+        QPointer<TStatusNotifierItem> Item;
+        // What the icon shows, kept to move it from one to the other.
+        std::optional<QIcon> Picture;
+        QString Tip;
+        QString Description;
+        QPointer<TPopupMenu> Menu;
+        bool MenuOnLeftButton = false;
+        // Deleted: a StatusNotifierItem leaves at the next turn of the event loop, unless the
+        // icon is added again before, as a new picture is shown (then it stays registered).
+        bool Removed = false;
     };
     using TKey = std::pair<uintptr_t, uint32_t>;
 
+    void Start();
     bool Add(const TNotifyIconData &Data);
     bool Modify(const TNotifyIconData &Data);
     bool Delete(const TNotifyIconData &Data);
-    static void Apply(QSystemTrayIcon &Icon, const TNotifyIconData &Data);
-    void ExportMenu(QSystemTrayIcon &Icon, TPopupMenu *Menu);
+    static void Keep(TEntry &Entry, const TNotifyIconData &Data);
+    void Apply(TEntry &Entry, uint32_t Flags);
+    bool Show(const TKey &Key, TEntry &Entry);
+    void RemoveDeleted();
     static void Post(const TEntry &Entry, std::initializer_list<uint32_t> MouseMessages);
     void Activated(const TKey &Key, QSystemTrayIcon::ActivationReason Reason);
-    void WatchTray();
+    void ItemActivated(const TKey &Key, TStatusNotifierItem::TActivation What);
+    void WatcherAppeared();
+    void WatcherGone();
+    void AskHost();
+    void TrayChanged();
+    void AreaChanged() const {
+        if (OnAreaChanged)
+            OnAreaChanged();
+    }
 
-    // Parent of the tray icons and the watch timer; it lives and dies with the application, so
-    // nothing Qt owns outlives it.
+    // Parent of the tray icons, the items and the bus watches; it lives and dies with the
+    // application, so nothing Qt owns outlives it.
     QPointer<QObject> FHost;
-    QPointer<QTimer> FWatch;
     std::map<TKey, TEntry> FEntries;
-    // Whether the icons are StatusNotifierItems; decided with the first icon, as Qt does.
-    std::optional<bool> FStatusNotifier;
-    // Where they are: whether a host still serves them.
-    QPointer<TStatusNotifierHostWatch> FHostWatch;
+    // Whether the icons are StatusNotifierItems: from the first icon on where a watcher serves
+    // the session, and from when one appears otherwise.
+    bool FStatusNotifier = false;
+    // Whether a watcher is there now, and whether it says a panel shows its items.
+    bool FWatcherThere = false;
+    bool FHostRegistered = false;
+    int FItemsMade = 0;
 };
 
 bool TQtShell::NotifyIcon(uint32_t Message, const TNotifyIconData &Data) {
@@ -209,64 +193,105 @@ bool TQtShell::NotifyIcon(uint32_t Message, const TNotifyIconData &Data) {
 bool TQtShell::AreaAvailable() const {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return false;
-    // Qt would ask the panel over a connection of its own each time.
-    if (FHostWatch)
-        return FHostWatch->HostRegistered();
+    const_cast<TQtShell *>(this)->Start();
+    // Qt would ask the panel each time, and wait for it.
+    if (FStatusNotifier)
+        return FWatcherThere && FHostRegistered;
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 QSystemTrayIcon *TQtShell::TrayIcon(uintptr_t Wnd, uint32_t ID) const {
     const auto It = FEntries.find(TKey{Wnd, ID});
-    return It == FEntries.end() ? nullptr : It->second.Icon.data();
+    return It == FEntries.end() || It->second.Removed ? nullptr : It->second.Icon.data();
+}
+
+TStatusNotifierItem *TQtShell::Item(uintptr_t Wnd, uint32_t ID) const {
+    const auto It = FEntries.find(TKey{Wnd, ID});
+    return It == FEntries.end() || It->second.Removed ? nullptr : It->second.Item.data();
+}
+
+// Follows the notification area by its signals: the watcher's name on the bus and what the
+// watcher says of its panels, and on X11 the tray's manager selection (Qt's xcb platform reports
+// a change of its owner).
+void TQtShell::Start() {
+    if (FHost)
+        return;
+    FHost = new QObject(QCoreApplication::instance());
+    FStatusNotifier = FWatcherThere = FHostRegistered = WatcherOnTheBus();
+    if (FWatcherThere)
+        AskHost();
+    QDBusConnection Bus = QDBusConnection::sessionBus();
+    if (Bus.isConnected()) {
+        auto *Watch = new QDBusServiceWatcher(WatcherService, Bus,
+                                              QDBusServiceWatcher::WatchForOwnerChange, FHost);
+        QObject::connect(Watch, &QDBusServiceWatcher::serviceOwnerChanged, FHost,
+                         [this](const QString &, const QString &, const QString &NewOwner) {
+                             if (NewOwner.isEmpty())
+                                 WatcherGone();
+                             else
+                                 WatcherAppeared();
+                         });
+        auto *Relay = new TSignalRelay(FHost, [this] { AskHost(); });
+        for (const char *Signal :
+             {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"})
+            Bus.connect(WatcherService, WatcherPath, WatcherService, QLatin1String(Signal), Relay,
+                        SLOT(Relay()));
+    }
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        new TX11TrayWatch([this] { TrayChanged(); }, FHost);
 }
 
 bool TQtShell::Add(const TNotifyIconData &Data) {
     const TKey Key{Data.hWnd, Data.uID};
     if (auto It = FEntries.find(Key); It != FEntries.end()) {
-        if (It->second.Icon)
+        TEntry &Entry = It->second;
+        if (Entry.Removed && Entry.Item) {
+            // Deleted and added again before it left: the same item with the new picture.
+            Entry.Removed = false;
+            Keep(Entry, Data);
+            Apply(Entry, Data.uFlags | NIF_ICON);
+            return true;
+        }
+        if (Entry.Icon || Entry.Item)
             return false;   // already there
         FEntries.erase(It); // its tray icon went with an earlier application object
     }
     TMessageWindow *Window = TMessageWindow::FromHandle(Data.hWnd);
     if (!Window)
         return false;
-    if (!FHost) {
-        FHost = new QObject(QCoreApplication::instance());
-        FWatch = new QTimer(FHost);
-        FWatch->setInterval(TrayWatchInterval);
-        QObject::connect(FWatch, &QTimer::timeout, FHost, [this] { WatchTray(); });
-    }
-    auto *Icon = new QSystemTrayIcon(FHost);
-    FEntries[Key] = TEntry{Icon, Window, Data.uCallbackMessage, Data.uID};
-    Apply(*Icon, Data);
-    ExportMenu(*Icon, Data.hMenu);
-    QObject::connect(
-        Icon, &QSystemTrayIcon::activated, FHost,
-        [this, Key](QSystemTrayIcon::ActivationReason Reason) { Activated(Key, Reason); });
-    // Without a notification area the icon waits, hidden, until one appears.
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        FWatch->start();
-        return false;
-    }
-    Icon->show();
-    return true;
+    Start();
+    TEntry &Entry = FEntries[Key];
+    Entry.Window = Window;
+    Entry.CallbackMessage = Data.uCallbackMessage;
+    Entry.ID = Data.uID;
+    Keep(Entry, Data);
+    return Show(Key, Entry);
 }
 
 bool TQtShell::Modify(const TNotifyIconData &Data) {
     const auto It = FEntries.find(TKey{Data.hWnd, Data.uID});
-    if (It == FEntries.end() || !It->second.Icon)
+    if (It == FEntries.end() || It->second.Removed || (!It->second.Icon && !It->second.Item))
         return false;
     if (Data.uFlags & NIF_MESSAGE)
         It->second.CallbackMessage = Data.uCallbackMessage;
-    Apply(*It->second.Icon, Data);
+    Keep(It->second, Data);
+    Apply(It->second, Data.uFlags);
     return true;
 }
 
 bool TQtShell::Delete(const TNotifyIconData &Data) {
     const auto It = FEntries.find(TKey{Data.hWnd, Data.uID});
-    if (It == FEntries.end())
+    if (It == FEntries.end() || It->second.Removed)
         return false;
-    QPointer<QSystemTrayIcon> Icon = It->second.Icon;
+    TEntry &Entry = It->second;
+    // The item leaves from the event loop, or with the application object when none runs any
+    // more (the program ends): then the bus drops its name.
+    if (Entry.Item) {
+        Entry.Removed = true;
+        QTimer::singleShot(0, FHost, [this] { RemoveDeleted(); });
+        return true;
+    }
+    QPointer<QSystemTrayIcon> Icon = Entry.Icon;
     FEntries.erase(It);
     if (!Icon)
         return false;
@@ -275,27 +300,76 @@ bool TQtShell::Delete(const TNotifyIconData &Data) {
     return true;
 }
 
-void TQtShell::Apply(QSystemTrayIcon &Icon, const TNotifyIconData &Data) {
-    if (Data.uFlags & NIF_ICON)
-        Icon.setIcon(NotificationAreaIcon(Data.hIcon));
-    if (Data.uFlags & NIF_TIP)
-        Icon.setToolTip(TipText(Data));
+void TQtShell::RemoveDeleted() {
+    for (auto It = FEntries.begin(); It != FEntries.end();) {
+        if (It->second.Removed) {
+            delete It->second.Item.data();
+            It = FEntries.erase(It);
+        } else {
+            ++It;
+        }
+    }
 }
 
-// A StatusNotifierItem host shows the menu itself, at the icon, on the press that opens a menu
-// there; a tray that embeds the icon leaves the menu to the component.
-void TQtShell::ExportMenu(QSystemTrayIcon &Icon, TPopupMenu *Menu) {
-    if (!FStatusNotifier) {
-        FStatusNotifier = StatusNotifierHostRegistered();
-        if (*FStatusNotifier)
-            FHostWatch = new TStatusNotifierHostWatch(FHost);
+void TQtShell::Keep(TEntry &Entry, const TNotifyIconData &Data) {
+    if (Data.uFlags & NIF_ICON)
+        Entry.Picture = Data.hIcon ? std::optional<QIcon>(*Data.hIcon) : std::nullopt;
+    if (Data.uFlags & NIF_TIP) {
+        Entry.Tip = TipText(Data);
+        Entry.Description = Data.Description;
     }
-    if (!Menu || !*FStatusNotifier)
-        return;
-    QPointer<QMenu> Exported = ExportedMenu(*Menu);
-    Icon.setContextMenu(Exported);
-    // The icon uses the menu until it is destroyed, and nothing else uses it.
-    QObject::connect(&Icon, &QObject::destroyed, [Exported] { delete Exported.data(); });
+    Entry.Menu = Data.hMenu;
+    Entry.MenuOnLeftButton = Data.MenuOnLeftButton;
+}
+
+// The tip of an XEmbed tray: the description as its second line.
+void TQtShell::Apply(TEntry &Entry, uint32_t Flags) {
+    const QIcon Picture = NotificationAreaIcon(Entry.Picture ? &*Entry.Picture : nullptr);
+    if (Entry.Item) {
+        Entry.Item->SetMenu(Entry.Menu);
+        Entry.Item->SetItemIsMenu(Entry.MenuOnLeftButton && Entry.Menu);
+        if (Flags & NIF_ICON)
+            Entry.Item->SetIcon(Picture);
+        if (Flags & NIF_TIP)
+            Entry.Item->SetToolTip(Entry.Tip, Entry.Description);
+    }
+    if (Entry.Icon) {
+        if (Flags & NIF_ICON)
+            Entry.Icon->setIcon(Picture);
+        if (Flags & NIF_TIP)
+            Entry.Icon->setToolTip(Entry.Description.isEmpty()
+                                       ? Entry.Tip
+                                       : Entry.Tip + QLatin1Char('\n') + Entry.Description);
+    }
+}
+
+// Puts the entry's icon where the session shows icons: a StatusNotifierItem, or a tray icon that
+// waits hidden for a tray when there is none.
+bool TQtShell::Show(const TKey &Key, TEntry &Entry) {
+    if (FStatusNotifier) {
+        auto *Item = new TStatusNotifierItem(++FItemsMade, FHost);
+        if (!Item->Connected()) {
+            delete Item;
+            return false;
+        }
+        Entry.Item = Item;
+        Item->OnActivate = [this, Key](TStatusNotifierItem::TActivation What, QPoint) {
+            ItemActivated(Key, What);
+        };
+        Apply(Entry, NIF_ICON | NIF_TIP);
+        return true;
+    }
+    auto *Icon = new QSystemTrayIcon(FHost);
+    Entry.Icon = Icon;
+    Apply(Entry, NIF_ICON | NIF_TIP);
+    QObject::connect(
+        Icon, &QSystemTrayIcon::activated, FHost,
+        [this, Key](QSystemTrayIcon::ActivationReason Reason) { Activated(Key, Reason); });
+    // Without a notification area the icon waits, hidden, until one appears.
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return false;
+    Icon->show();
+    return true;
 }
 
 void TQtShell::Post(const TEntry &Entry, std::initializer_list<uint32_t> MouseMessages) {
@@ -329,22 +403,81 @@ void TQtShell::Activated(const TKey &Key, QSystemTrayIcon::ActivationReason Reas
     }
 }
 
-// Icons added while there was no notification area wait hidden; once one appears they are shown.
-// Icons already shown come back by themselves when the notification area restarts: Qt embeds
-// them again.
-void TQtShell::WatchTray() {
-    const bool Available = QSystemTrayIcon::isSystemTrayAvailable();
-    bool Waiting = false;
-    for (auto &[Key, Entry] : FEntries) {
-        if (!Entry.Icon || Entry.Icon->isVisible())
-            continue;
-        if (Available)
-            Entry.Icon->show();
-        else
-            Waiting = true;
+// A panel that shows the menu on a primary click itself (ItemIsMenu) sends no Activate for it;
+// what it does send reaches the component as the press and release it stands for.
+void TQtShell::ItemActivated(const TKey &Key, TStatusNotifierItem::TActivation What) {
+    const auto It = FEntries.find(Key);
+    if (It == FEntries.end() || It->second.Removed)
+        return;
+    switch (What) {
+    case TStatusNotifierItem::saActivate:
+        Post(It->second, {WM_LBUTTONDOWN, WM_LBUTTONUP});
+        break;
+    case TStatusNotifierItem::saContextMenu:
+        Post(It->second, {WM_RBUTTONDOWN, WM_RBUTTONUP});
+        break;
+    case TStatusNotifierItem::saSecondaryActivate:
+        Post(It->second, {WM_MBUTTONDOWN, WM_MBUTTONUP});
+        break;
     }
-    if (!Waiting)
-        FWatch->stop();
+}
+
+// A watcher starts (the panel started after the program, or again): the icons register with it,
+// and icons that waited for a tray, or sat in an XEmbed tray, become StatusNotifierItems.
+void TQtShell::WatcherAppeared() {
+    FWatcherThere = true;
+    FStatusNotifier = true;
+    AskHost();
+    for (auto &[Key, Entry] : FEntries) {
+        if (Entry.Item) {
+            Entry.Item->RegisterWithWatcher();
+        } else if (Entry.Icon && !Entry.Removed) {
+            delete Entry.Icon.data();
+            Show(Key, Entry);
+        }
+    }
+    AreaChanged();
+}
+
+// The items stay on the bus for the next watcher to find them.
+void TQtShell::WatcherGone() {
+    FWatcherThere = false;
+    FHostRegistered = false;
+    AreaChanged();
+}
+
+// Whether a panel shows the watcher's items, asked without waiting; until the answer, the
+// watcher is taken at its word that it is there for one.
+void TQtShell::AskHost() {
+    QDBusMessage Get = QDBusMessage::createMethodCall(
+        WatcherService, WatcherPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("Get"));
+    Get << WatcherService << QStringLiteral("IsStatusNotifierHostRegistered");
+    auto *Pending =
+        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(Get), FHost);
+    QObject::connect(Pending, &QDBusPendingCallWatcher::finished, FHost,
+                     [this](QDBusPendingCallWatcher *Call) {
+                         const QDBusPendingReply<QDBusVariant> Reply = *Call;
+                         Call->deleteLater();
+                         const bool Registered =
+                             FWatcherThere && Reply.isValid() && Reply.value().variant().toBool();
+                         if (Registered != FHostRegistered) {
+                             FHostRegistered = Registered;
+                             AreaChanged();
+                         }
+                     });
+}
+
+// The X11 tray came or went. Icons added while there was none wait hidden and are shown now;
+// icons already shown come back by themselves when a tray restarts: Qt embeds them again.
+void TQtShell::TrayChanged() {
+    if (FStatusNotifier)
+        return;
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        for (auto &[Key, Entry] : FEntries)
+            if (Entry.Icon && !Entry.Icon->isVisible() && !Entry.Removed)
+                Entry.Icon->show();
+    AreaChanged();
 }
 
 TQtShell &TheQtShell() {
@@ -359,6 +492,10 @@ TShellNotify &QtShell() {
 
 QSystemTrayIcon *QtShellTrayIcon(uintptr_t Wnd, uint32_t ID) {
     return TheQtShell().TrayIcon(Wnd, ID);
+}
+
+TStatusNotifierItem *QtShellItem(uintptr_t Wnd, uint32_t ID) {
+    return TheQtShell().Item(Wnd, ID);
 }
 
 #include "QtShell.moc"

@@ -6,3 +6,6 @@
 
 // The tray icon the Qt shell keeps for (window, identifier), or null when it has none.
 QSystemTrayIcon *QtShellTrayIcon(uintptr_t Wnd, uint32_t ID);
+// The StatusNotifierItem of (window, identifier), where a watcher serves the session, or null.
+class TStatusNotifierItem;
+TStatusNotifierItem *QtShellItem(uintptr_t Wnd, uint32_t ID);

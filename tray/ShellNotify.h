@@ -4,6 +4,7 @@
 
 #include <QIcon>
 #include <cstdint>
+#include <functional>
 
 class TPopupMenu;
 
@@ -30,6 +31,11 @@ struct TNotifyIconData {
     // The icon's menu, for a notification area that shows an icon's menu itself (a
     // StatusNotifierItem host): read when the icon is added; null for none.
     TPopupMenu *hMenu = nullptr;
+    // Whether the menu also opens on the primary button, for a notification area that opens it
+    // itself; read with hMenu.
+    bool MenuOnLeftButton = false;
+    // A longer text below the tip, where the notification area shows one; read with szTip.
+    QString Description;
 };
 
 // The tip of a record as text.
@@ -42,6 +48,9 @@ public:
     virtual bool NotifyIcon(uint32_t Message, const TNotifyIconData &Data) = 0;
     // Whether a notification area is there now to show the icons in.
     virtual bool AreaAvailable() const { return true; }
+    // Called whenever the notification area came or went, so that AreaAvailable may answer
+    // otherwise now.
+    std::function<void()> OnAreaChanged;
 };
 
 // The shell on QSystemTrayIcon, the default current shell.

@@ -34,6 +34,11 @@ void TTrayIcon::SetHint(const QString &Value) {
     ModifyIcon();
 }
 
+void TTrayIcon::SetDescription(const QString &Value) {
+    FDescription = Value;
+    ModifyIcon();
+}
+
 void TTrayIcon::SetShowHint(bool Value) {
     FShowHint = Value;
     ModifyIcon();
@@ -75,7 +80,9 @@ bool TTrayIcon::PrepareIconData() {
     FIconData.hIcon = FIcon.isNull() ? nullptr : &FIcon;
     // The menu a press would pop up, for a notification area that shows it itself.
     FIconData.hMenu = FPopupMenu && FPopupMenu->AutoPopup ? FPopupMenu.data() : nullptr;
+    FIconData.MenuOnLeftButton = FLeftPopup;
     std::memset(FIconData.szTip, 0, sizeof FIconData.szTip);
+    FIconData.Description = FShowHint ? FDescription : QString();
     if (!FHint.isEmpty() && FShowHint) {
         const QByteArray Tip = FHint.toLatin1();
         const size_t Length = std::min(static_cast<size_t>(Tip.size()), sizeof FIconData.szTip - 1);

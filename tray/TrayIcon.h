@@ -36,6 +36,9 @@ public:
 
     const QString &Hint() const { return FHint; }
     void SetHint(const QString &Value);
+    // A longer text below the tip, where the notification area shows one; shown with the tip.
+    const QString &Description() const { return FDescription; }
+    void SetDescription(const QString &Value);
     bool ShowHint() const { return FShowHint; }
     void SetShowHint(bool Value);
     // The picture; setting it copies it and leaves the notification area as it is.
@@ -94,6 +97,7 @@ private:
     QIcon FIcon;
     bool FIconVisible = true;
     QString FHint;
+    QString FDescription;
     bool FShowHint = false;
     QPointer<TPopupMenu> FPopupMenu;
     bool FLeftPopup = false;

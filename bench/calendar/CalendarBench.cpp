@@ -33,6 +33,23 @@ void BM_UpdateCalendarWithAstroData(benchmark::State &State) {
 }
 BENCHMARK(BM_UpdateCalendarWithAstroData)->Unit(benchmark::kMicrosecond);
 
+// The same with the converged events, as the window has them.
+void BM_UpdateCalendarWithConvergedEvents(benchmark::State &State) {
+    TQvCalendar Cal;
+    Cal.SetConvergedEvents(true);
+    Cal.SetLatitude(52.5f);
+    Cal.SetLongitude(-13.4f);
+    Cal.SetDay(15);
+    int Month = Cal.Month();
+    for (auto _ : State) {
+        Month = Month % 12 + 1;
+        Cal.SetMonth(Month);
+        Cal.UpdateCalendar(2);
+        benchmark::DoNotOptimize(Cal.MoonRise());
+    }
+}
+BENCHMARK(BM_UpdateCalendarWithConvergedEvents)->Unit(benchmark::kMicrosecond);
+
 // The same day, place and time zone again: what the calendar remembers serves it.
 void BM_UpdateCalendarSameDay(benchmark::State &State) {
     TQvCalendar Cal;

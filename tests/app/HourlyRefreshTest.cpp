@@ -3,6 +3,8 @@
 // the window is shown or hidden; a day the user chose stays chosen.
 #include "FormFixture.h"
 
+#include <QApplication>
+
 #include <vector>
 
 namespace {
@@ -149,5 +151,56 @@ TEST_F(HourlyRefreshTest, ADayTheUserChoseStaysChosen) {
         EXPECT_EQ(TrayImage(), C.Hidden ? TrayOfChosenDay : TrayBefore);
         Form.reset();
     }
+}
+// The first start has no preferences file, and its message box is open while the window is
+// still being made; the timers run meanwhile, and the tray menu can be used. Left open over
+// midnight, none of them touches the unfinished window; once it is complete, the next hourly
+// refresh brings it to the new day as a start on that day shows it.
+TEST_F(HourlyRefreshTest, AStartMessageOpenOverMidnightLeavesTheUnfinishedWindowAlone) {
+    SetClock([this] { return Clock; });
+    Clock = At(2024, 3, 31, 3, 0);
+    Form = std::make_unique<TForm1>();
+    FinishAnimation();
+    const TShown Fresh = Shown();
+    const QImage FreshTray = TrayImage();
+    Form.reset();
+    Messages.clear();
+
+    Clock = At(2024, 3, 30, 23, 0);
+    int Boxes = 0;
+    SetMessageHandler([this, &Boxes](const TMessageText &M) {
+        Messages << M.Text;
+        if (Boxes++ > 0)
+            return;
+        TForm1 *Starting = nullptr;
+        for (QWidget *W : QApplication::topLevelWidgets())
+            if (auto *F = dynamic_cast<TForm1 *>(W))
+                Starting = F;
+        ASSERT_NE(Starting, nullptr);
+        for (const TDateTime Hour :
+             {At(2024, 3, 30, 23, 59), At(2024, 3, 31, 1, 0), At(2024, 3, 31, 2, 0)}) {
+            Clock = Hour;
+            for (TTimer *Timer :
+                 {Starting->Timer1, Starting->Timer2, Starting->Timer3, Starting->Timer4})
+                Timer->Fire();
+        }
+        Starting->Open1->Click();
+        Starting->Close1->Click();
+    });
+    Form = std::make_unique<TForm1>();
+    App.SetMainForm(Form.get());
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    EXPECT_EQ(Messages, QStringList{"An error occurred while loading preferences"});
+    // The window is as a start on the day before shows it.
+    EXPECT_EQ(Form->QvCalendar->Day(), 30);
+    EXPECT_TRUE(Form->Timer3->Enabled());
+    EXPECT_TRUE(Form->isVisible());
+    Clock = At(2024, 3, 31, 3, 0);
+    Form->Timer2->Fire();
+    FinishAnimation();
+    EXPECT_EQ(Shown(), Fresh);
+    EXPECT_EQ(TrayImage(), FreshTray);
+    EXPECT_EQ(Boxes, 1);
 }
 } // namespace

@@ -357,6 +357,96 @@ TEST_F(PreferenceFileTest, SaveThroughLinksReplacesTheRegularFileTheyName) {
     }
 }
 
+// --- Links that another user planted in a shared folder ---
+
+// In a folder that everyone may write to and whose sticky bit keeps each one's files to
+// themselves (as /tmp), another user (uid 65534, "nobody") puts lupref.ini as a link to a file
+// of the user's, before the start or in place of the file that was loaded. Such a link is
+// neither loaded nor saved through, and the file it names stays as it was; a link of the user
+// or of the folder's owner is followed, and so is any link where the folder is not shared so.
+// Root stands in for the other user by giving the links to 65534.
+TEST_F(PreferenceFileTest, LinksOfAnotherUserInASharedFolderAreNotFollowed) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "files of another user can only be made as root";
+    constexpr uid_t Other = 65534;
+    const QString Refused = QStringLiteral("lupref.ini: A link of another user in a folder that "
+                                           "others can write to is not followed");
+    enum TWhen { AtStart, AfterStart };
+    const struct {
+        const char *Name;
+        mode_t FolderMode;
+        uid_t FolderOwner, LinkOwner;
+        TWhen When;
+        bool Followed;
+    } Cases[] = {
+        {"another user's link at the start", 01777, 0, Other, AtStart, false},
+        {"another user's link in place of the loaded file", 01777, 0, Other, AfterStart, false},
+        {"the user's own link", 01777, 0, 0, AtStart, true},
+        {"the folder owner's link", 01777, Other, Other, AtStart, true},
+        {"another user's link, the folder without the sticky bit", 0777, 0, Other, AtStart, true},
+        {"another user's link, the folder not writable for all", 01755, 0, Other, AtStart, true},
+    };
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Name);
+        QTemporaryDir Home;
+        QTemporaryDir Shared;
+        const QByteArray Own = QFile::encodeName(Home.filePath(QStringLiteral("bashrc")));
+        const QByteArray OwnBefore = JoinPreferenceLines(GoodLines());
+        {
+            QFile F(QString::fromLocal8Bit(Own));
+            ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+            ASSERT_EQ(F.write(OwnBefore), OwnBefore.size());
+        }
+        const QByteArray SharedPath = QFile::encodeName(Shared.path());
+        ASSERT_EQ(::chown(SharedPath.constData(), C.FolderOwner, C.FolderOwner), 0);
+        ASSERT_EQ(::chmod(SharedPath.constData(), C.FolderMode), 0);
+        ASSERT_TRUE(QDir::setCurrent(Shared.path()));
+        const auto PlantLink = [&] {
+            ASSERT_TRUE(MakeLink(Own.constData(), "lupref.ini"));
+            ASSERT_EQ(::lchown("lupref.ini", C.LinkOwner, C.LinkOwner), 0);
+        };
+        if (C.When == AtStart) {
+            PlantLink();
+        } else {
+            // A file of ordinary lines, the other user's, which loads without a word.
+            WritePreferences(DefaultLines());
+            ASSERT_EQ(::chown("lupref.ini", Other, Other), 0);
+        }
+        ClearMessages();
+        Start(2000, 2, 15);
+        if (C.When == AfterStart) {
+            EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
+            ASSERT_EQ(::unlink("lupref.ini"), 0);
+            PlantLink();
+        } else if (C.Followed) {
+            EXPECT_TRUE(Messages.isEmpty()) << Informatives.join('|').toStdString();
+            ExpectGoodLinesApplied();
+        } else {
+            EXPECT_EQ(Messages, QStringList{LoadError});
+            EXPECT_EQ(Informatives, QStringList{Refused});
+            EXPECT_EQ(Form->LatDegrees, 59);
+        }
+        ClickButton(Form->Buttonweek);
+        const QStringList Entries = FolderEntries();
+        ClearMessages();
+        ClickButton(Form->ButtonSpara);
+        QFile F(QString::fromLocal8Bit(Own));
+        ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+        if (C.Followed) {
+            EXPECT_EQ(Messages, QStringList{Saved});
+            EXPECT_EQ(F.readAll(), JoinPreferenceLines(Form->Memospara->Lines()));
+        } else {
+            EXPECT_EQ(Messages, QStringList{SaveError});
+            EXPECT_EQ(Informatives, QStringList{Refused});
+            EXPECT_EQ(F.readAll(), OwnBefore);
+        }
+        EXPECT_EQ(NodeAt("lupref.ini").LinkTarget, Own);
+        EXPECT_EQ(FolderEntries(), Entries);
+        EXPECT_EQ(FolderEntries(Home.path()), QStringList{"bashrc"});
+        Form.reset();
+    }
+}
+
 // --- Every failed save shows the same text and says why ---
 
 struct TFailureCase {

@@ -172,6 +172,77 @@ TEST(PreferenceLines, BinaryContentIsReported) {
     EXPECT_EQ(Load.Lines, Defaults());
 }
 
+// Which lines of a file took their defaults, and how the load message names them.
+TEST(PreferenceLines, TheLinesThatTookTheirDefaultsAreNamed) {
+    const QByteArray Lines11 = JoinPreferenceLines(Defaults());
+    const struct {
+        const char *Name;
+        QByteArray Data;
+        QList<int> Defaulted;
+        const char *Note;
+    } Cases[] = {
+        {"whole file", Lines11, {}, ""},
+        {"one line",
+         "x\r\n-18\r\n1\r\n12\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n",
+         {1},
+         "lupref.ini: line 1 could not be used and takes its default"},
+        {"two lines",
+         "x\r\n-18\r\n1\r\n99\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n",
+         {1, 4},
+         "lupref.ini: lines 1 and 4 could not be used and take their defaults"},
+        {"neighbours and a run",
+         "x\r\ny\r\n1\r\n12\r\n0\r\n0\r\n0\r\n0\r\n",
+         {1, 2, 9, 10},
+         "lupref.ini: lines 1, 2, 9 and 10 could not be used and take their defaults"},
+        {"missing lines",
+         "10\r\n20\r\n",
+         {3, 4, 5, 6, 7, 8, 9, 10},
+         "lupref.ini: lines 3 to 10 could not be used and take their defaults"},
+        {"empty file",
+         "",
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+         "lupref.ini: lines 1 to 10 could not be used and take their defaults"},
+        {"hundredths away from zero",
+         "5\r\n-3\r\n1\r\n12\r\n0\r\n0\r\n0\r\n-22\r\n-1\r\n0\r\n",
+         {8, 9},
+         "lupref.ini: lines 8 and 9 could not be used and take their defaults"},
+        {"view and holidays' state",
+         JoinPreferenceLines(TenLines() + QStringList{"7", "XX"}),
+         {11, 12},
+         "lupref.ini: lines 11 and 12 could not be used and take their defaults"},
+        {"NUL after the lines",
+         Lines11 + QByteArray("\0\x01", 2),
+         {},
+         "lupref.ini: a NUL byte in line 12 ends its text"},
+        {"NUL inside line 3",
+         QByteArray("59\r\n-18\r\n1\0\r\n12\r\n", 17),
+         {4, 5, 6, 7, 8, 9, 10},
+         "lupref.ini: lines 4 to 10 could not be used and take their defaults; a NUL byte in "
+         "line 3 ends its text"},
+    };
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const TPreferenceLoad Load = ParsePreferenceFile(C.Data, false);
+        EXPECT_EQ(Load.DefaultedLines, C.Defaulted);
+        EXPECT_EQ(Load.Repaired, *C.Note != '\0');
+        EXPECT_EQ(RepairNote(Load, "lupref.ini"), QString::fromLatin1(C.Note));
+    }
+}
+
+// A UTF-8 byte-order mark, as some editors write it, is no part of the first line.
+TEST(PreferenceLines, AByteOrderMarkIsNoText) {
+    const QStringList Lines{"-33", "-151", "10", "22", "0", "1", "0", "87", "21", "1", "1"};
+    const TPreferenceLoad Load =
+        ParsePreferenceFile("\xEF\xBB\xBF" + JoinPreferenceLines(Lines), false);
+    EXPECT_EQ(Load.Lines, Lines);
+    EXPECT_FALSE(Load.Repaired);
+    EXPECT_TRUE(Load.DefaultedLines.isEmpty());
+    // Only at the very start: elsewhere the bytes are text of their line.
+    const TPreferenceLoad Later = ParsePreferenceFile(
+        "59\r\n\xEF\xBB\xBF-18\r\n1\r\n12\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n", false);
+    EXPECT_EQ(Later.DefaultedLines, QList<int>{2});
+}
+
 // Line 12 names every state by its own code and reads back as that state; the other lines around
 // it are checked as before.
 TEST(PreferenceLines, HolidayStateLine) {

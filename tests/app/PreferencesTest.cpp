@@ -157,6 +157,29 @@ TEST_F(PreferencesTest, EveryLineEndingIsRead) {
     }
 }
 
+// A file an editor saved with a UTF-8 byte-order mark keeps its first line, and Save writes it
+// back without the mark. The load message of a file with unusable lines names them.
+TEST_F(PreferencesTest, AByteOrderMarkKeepsTheFirstLineAndUnusableLinesAreNamed) {
+    WriteFile("\xEF\xBB\xBF-33\r\n-151\r\n10\r\n22\r\n0\r\n0\r\n0\r\n87\r\n21\r\n0\r\n");
+    Start(2000, 2, 15);
+    EXPECT_TRUE(Messages.isEmpty()) << Informatives.join('|').toStdString();
+    EXPECT_EQ(Form->LatDegrees, -33);
+    EXPECT_EQ(Form->LongDegrees, -151);
+    ClickButton(Form->ButtonSpara);
+    EXPECT_EQ(FileLines().mid(0, 2), (QStringList{"-33", "-151"}));
+    Form.reset();
+
+    Messages.clear();
+    Informatives.clear();
+    WriteFile("north\r\n-151\r\n10\r\n99\r\n0\r\n0\r\n0\r\n87\r\n21\r\n0\r\n");
+    Start(2000, 2, 15);
+    EXPECT_EQ(Messages, QStringList{LoadError});
+    EXPECT_EQ(Informatives,
+              QStringList{"lupref.ini: lines 1 and 4 could not be used and take their defaults"});
+    EXPECT_EQ(Form->LatDegrees, 59);
+    EXPECT_EQ(Form->LongDegrees, -151);
+}
+
 TEST_F(PreferencesTest, ExtraLinesAreWrittenBack) {
     QStringList Lines = DefaultLines();
     Lines << "2"

@@ -55,7 +55,7 @@ TEST_F(ScreenshotTest, WholeWindowRendersWithPicturesAndText) {
     const QImage Moon = Form->Image(10)->Picture().toImage();
     const QPoint Centre(150, 150);
     EXPECT_EQ(Shot.pixelColor(((QPointF(5, 5) + Centre) * Ratio).toPoint()),
-              Moon.pixelColor(Centre));
+              Moon.pixelColor((QPointF(Centre) * Moon.devicePixelRatio()).toPoint()));
     EXPECT_TRUE(HasColour(Shot, Device(Form->QvCalendar->geometry()), QColor(0, 255, 0)));
     EXPECT_TRUE(HasColour(Shot, Device(QRect(Form->Panelmap->pos() + QPoint(196, 29), QSize(5, 5))),
                           QColor(255, 255, 0))); // the marker on 59N 18E

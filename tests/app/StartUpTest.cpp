@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QTime>
 #include <cmath>
+#include <utility>
 
 namespace {
 class StartUpTest : public FormFixture {
@@ -133,6 +134,49 @@ TEST_F(StartUpTest, StartsOnAnyDayOfTheCalendar) {
     }
 }
 
+// A clock at or beyond the ends of the day count (the years 1 to 9999): the window starts on the
+// nearest day the calendar can show, with its phase days, times and tooltips, and without a
+// message; the hourly refresh after the clock has left the last day keeps that day.
+TEST_F(StartUpTest, StartsOnTheNearestDayOfTheCalendarForAnyClock) {
+    const TDateTime First = EncodeDate(1, 1, 1);
+    const TDateTime Last = EncodeDate(9999, 12, 31);
+    const struct {
+        const char *Case;
+        TDateTime Clock;
+        int Year, Month, Day;
+    } Cases[] = {
+        {"first instant", First, 1, 1, 1},
+        {"ten seconds before the end", Last + (86400 - 10) / 86400.0, 9999, 12, 31},
+        {"a day before the first", First - 0.75, 1, 1, 1},
+        {"after the last day", Last + 1.25, 9999, 12, 31},
+        {"far after", 1e7, 9999, 12, 31},
+        {"far before", -1e7, 1, 1, 1},
+    };
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Case);
+        Messages.clear();
+        TDateTime Clock = C.Clock;
+        SetClock([&Clock] { return Clock; });
+        ASSERT_NO_THROW(Form = std::make_unique<TForm1>());
+        Form->show();
+        EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
+        EXPECT_EQ(Form->QvCalendar->Year(), C.Year);
+        EXPECT_EQ(Form->QvCalendar->Month(), C.Month);
+        EXPECT_EQ(Form->QvCalendar->Day(), C.Day);
+        EXPECT_FALSE(Form->newmoon->Caption().isEmpty());
+        EXPECT_FALSE(Form->Panel1->toolTip().isEmpty());
+        EXPECT_FALSE(Form->Label5->toolTip().isEmpty());
+        // An hour on, whatever day the clock has reached.
+        Clock = C.Clock + 1 / 24.0;
+        EXPECT_NO_THROW(Form->Timer2->Fire());
+        EXPECT_EQ(Form->QvCalendar->Year(), C.Year);
+        EXPECT_EQ(Form->QvCalendar->Month(), C.Month);
+        EXPECT_EQ(Form->QvCalendar->Day(), C.Day);
+        EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
+        Form.reset();
+    }
+}
+
 struct TMonthChoice {
     int Year, Month, Day; // the calendar's date before the choice
     int Chosen;
@@ -197,6 +241,54 @@ TEST_F(StartUpTest, KeysIntoTheNextMonthMoveTheTimesButNotThePhaseDays) {
     // Choosing the month in the list brings the phase display along.
     ClickItem(Form->ListBox2, "2");
     EXPECT_EQ(Form->newmoon->Caption(), "4");
+}
+
+// After the keys have moved the calendar out of the month list's month, a click on a day shows
+// that day everywhere, as the same day chosen through the lists does.
+TEST_F(StartUpTest, ClickAfterTheKeysLeftTheMonthShowsTheClickedDay) {
+    Start(2026, 12, 31);
+    Form->QvCalendar->setFocus();
+    QTest::keyClick(Form->QvCalendar, Qt::Key_Right);
+    ASSERT_EQ(Form->QvCalendar->Month(), 1);
+    ASSERT_EQ(Form->ListBox2->Items(Form->ListBox2->ItemIndex()), "12");
+
+    struct TShown {
+        QString Tip, Said, NewMoon, FullMoon;
+        int Target, Picture;
+    };
+    const auto Shown = [this] {
+        FinishAnimation();
+        return TShown{Form->Panel1->toolTip(),  Form->Panel1->accessibleDescription(),
+                      Form->newmoon->Caption(), Form->fullmoon->Caption(),
+                      Form->TargetPicture,      VisibleImage()};
+    };
+    ClickDay(15);
+    const TShown Clicked15 = Shown();
+    ClickDay(20);
+    const TShown Clicked20 = Shown();
+
+    // The same days through the lists, where the calendar's month is the list's.
+    ClickItem(Form->ListBox1, "2027");
+    ClickItem(Form->ListBox2, "1");
+    ASSERT_EQ(Form->QvCalendar->Day(), 20);
+    const TShown Listed20 = Shown();
+    ClickDay(15);
+    const TShown Listed15 = Shown();
+
+    ASSERT_NE(Listed15.Tip, Listed20.Tip);
+    const std::pair<const TShown &, const TShown &> Pairs[] = {{Clicked15, Listed15},
+                                                               {Clicked20, Listed20}};
+    for (const auto &[Clicked, Listed] : Pairs) {
+        SCOPED_TRACE(Listed.Tip.toStdString());
+        EXPECT_EQ(Clicked.Tip, Listed.Tip);
+        EXPECT_EQ(Clicked.Said, Listed.Said);
+        EXPECT_EQ(Clicked.NewMoon, Listed.NewMoon);
+        EXPECT_EQ(Clicked.FullMoon, Listed.FullMoon);
+        EXPECT_EQ(Clicked.Target, Listed.Target);
+        EXPECT_EQ(Clicked.Picture, Listed.Picture);
+    }
+    EXPECT_EQ(Form->SelDay, 15);
+    EXPECT_EQ(Form->SelMonth, 1);
 }
 
 TEST_F(StartUpTest, BoxCheckedByTheFileBeforeThePicturesExistIsHarmless) {

@@ -2,7 +2,7 @@
 // the system's zone with its summer time; the zone set by the test through TZ.
 #include "FormFixture.h"
 #include "app/PreferenceLines.h"
-#include "astro/LocalDay.h"
+#include "astro/ConvergedEvents.h"
 
 #include <QImage>
 #include <cmath>
@@ -49,29 +49,29 @@ protected:
         ClickDay(D);
         ASSERT_EQ(Form->QvCalendar->Day(), D);
     }
-    // The four captions show the calendar's values. The Sun's agree with PyEphem's local times
-    // within a minute; the Moon's are the method's for the day's offsets, which are the zone's,
-    // and "--:--:--" where PyEphem has none (how close the method comes to PyEphem's Moon is the
-    // astronomy tests' part). None marks a day without the event.
+    // The four captions show the calendar's values, the converged events of the local day for
+    // the day's offsets, which are the zone's: within a minute of PyEphem's local times, and
+    // "--:--:--" where PyEphem has none. None marks a day without the event.
     void ExpectEvents(int Y, int M, int D, const TDayOffset &Zone, const double (&Expected)[4]) {
         const TDateTime Day = EncodeDate(Y, M, D);
         const TQvCalendar *C = Form->QvCalendar;
         const TDateTime Got[4] = {C->SunRise(), C->SunSet(), C->MoonRise(), C->MoonSet()};
         const TLabel *Labels[4] = {Form->soluppgang, Form->solnedgang, Form->uppgang,
                                    Form->nedgang};
+        TDateTime Sun[3], Moon[3];
+        ConvergedLocalDayEvents(true, C->Longitude(), C->Latitude(), Day, Zone, Sun);
+        ConvergedLocalDayEvents(false, C->Longitude(), C->Latitude(), Day, Zone, Moon);
+        const TDateTime Own[4] = {Sun[evRise], Sun[evSet], Moon[evRise], Moon[evSet]};
         for (int I = 0; I < 4; ++I) {
             SCOPED_TRACE(Labels[I]->objectName().toStdString());
             EXPECT_EQ(Labels[I]->Caption(), TForm1::FormatRiseSet(Got[I]));
+            EXPECT_TRUE(Got[I] == Own[I] || (IsNoEvent(Got[I]) && IsNoEvent(Own[I])));
             if (std::isnan(Expected[I])) {
                 EXPECT_EQ(Labels[I]->Caption(), QStringLiteral("--:--:--"));
-            } else if (I < 2) {
+            } else {
                 ASSERT_FALSE(IsNoEvent(Got[I]));
                 EXPECT_NEAR(Got[I], Day + Expected[I], Minute)
                     << (Got[I] - Day - Expected[I]) / Minute << " min";
-            } else {
-                EXPECT_EQ(Got[I], LocalDayEvent(false, I == 2 ? evRise : evSet, C->Longitude(),
-                                                C->Latitude(), C->SelectedDate(), Zone));
-                EXPECT_EQ(DateOf(Got[I]), Day);
             }
         }
     }

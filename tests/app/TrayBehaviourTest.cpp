@@ -160,7 +160,7 @@ TEST_F(TrayBehaviourTest, WindowHiddenWhenTheAreaGoesShowsMinimized) {
     EXPECT_EQ(Form->HiddenToTray, 1);
     EXPECT_FALSE(Form->isVisible());
 
-    Shell->HasArea = false;
+    Shell->SetHasArea(false);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Form->HiddenToTray == 0; }, 5000));
     EXPECT_TRUE(Form->isVisible());
     EXPECT_TRUE(Form->isMinimized());
@@ -172,7 +172,7 @@ TEST_F(TrayBehaviourTest, WindowHiddenWhenTheAreaGoesShowsMinimized) {
     EXPECT_TRUE(Form->isMinimized());
     EXPECT_EQ(Form->HiddenToTray, 0);
 
-    Shell->HasArea = true;
+    Shell->SetHasArea(true);
     Form->showNormal();
     QTest::mouseClick(Form->Button2, Qt::LeftButton);
     EXPECT_EQ(Form->HiddenToTray, 1);

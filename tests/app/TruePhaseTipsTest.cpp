@@ -189,7 +189,7 @@ TEST(MoonDayText, IlluminationAgeAndNextPhaseAgreeWithPyEphem) {
         long double Zone;
         double Illuminated;    // PyEphem's fraction at local noon
         TDateTime LastNewMoon; // PyEphem's last new moon before local noon, UT
-        const char *NextName;  // PyEphem's next phase from local midnight
+        const char *NextName;  // PyEphem's next phase after local noon
         TDateTime NextUT;
     };
     const Case Cases[] = {
@@ -204,10 +204,16 @@ TEST(MoonDayText, IlluminationAgeAndNextPhaseAgreeWithPyEphem) {
         {2000, 1, 6, 0, 0.0009, UT(1999, 12, 7, 22, 31, 38), "new moon",
          UT(2000, 1, 6, 18, 13, 39)},
         {2100, 6, 1, -5, 0.3210, UT(2100, 5, 9, 8, 53, 4), "new moon", UT(2100, 6, 7, 23, 30, 59)},
+        // The first quarter of 06:43 that morning is past at noon.
+        {2026, 12, 17, 1, 0.5243, UT(2026, 12, 9, 0, 51, 47), "full moon",
+         UT(2026, 12, 24, 1, 28, 9)},
+        // A phase in the afternoon is still to come.
+        {2026, 12, 23, -12, 0.9988, UT(2026, 12, 9, 0, 51, 47), "full moon",
+         UT(2026, 12, 24, 1, 28, 9)},
     };
     static const QRegularExpression Pattern(
         QStringLiteral("^Illuminated at noon: (\\d+) %\nAge at noon: (\\d+\\.\\d) days since the "
-                       "new moon of ([^\n]+)\nNext true phase: ([a-z ]+), ([^\n]+)$"));
+                       "new moon of ([^\n]+)\nNext true phase after noon: ([a-z ]+), ([^\n]+)$"));
     for (const Case &C : Cases) {
         const QString Text = MoonDayText(C.Year, C.Month, C.Day, Fixed(C.Zone));
         const QRegularExpressionMatch M = Pattern.match(Text);
@@ -224,6 +230,40 @@ TEST(MoonDayText, IlluminationAgeAndNextPhaseAgreeWithPyEphem) {
         EXPECT_EQ(M.captured(4).toStdString(), C.NextName) << Day;
         ASSERT_TRUE(FindInstant(M.captured(5), Next)) << Text.toStdString();
         EXPECT_NEAR(Next.Local, C.NextUT + C.Zone / 24, 2 * Minute) << Day;
+    }
+}
+
+// The notification-area tip's second line, against PyEphem's values of the cases above.
+TEST(TrayPhaseText, NamesThePhaseItsLightAndTheNextTruePhase) {
+    struct Case {
+        int Year, Month, Day;
+        long double Zone;
+        const char *Name;
+        double Illuminated;
+        const char *Next; // the next true phase and its local day
+        int NextMinute;   // its local time of day, in minutes
+    };
+    const Case Cases[] = {
+        {2012, 8, 15, 2, "Waning crescent", 0.0570, "new moon Friday 17 August", 17 * 60 + 54},
+        {2012, 8, 31, 2, "Full moon", 0.9978, "full moon Friday 31 August", 15 * 60 + 58},
+        {2024, 3, 29, 1, "Waning gibbous", 0.8467, "last quarter Tuesday 2 April", 4 * 60 + 15},
+        {1600, 2, 15, 1, "Waxing crescent", 0.0066, "first quarter Monday 21 February",
+         9 * 60 + 39},
+        {2000, 1, 6, 0, "New moon", 0.0009, "new moon Thursday 6 January", 18 * 60 + 14},
+        {2100, 6, 1, -5, "Waning crescent", 0.3210, "new moon Monday 7 June", 18 * 60 + 31},
+    };
+    static const QRegularExpression Pattern(
+        QStringLiteral("^([A-Za-z ]+), (\\d+) % lit \u2014 ([a-z ]+ [A-Za-z]+ \\d+ [A-Za-z]+), "
+                       "(\\d\\d):(\\d\\d)$"));
+    for (const Case &C : Cases) {
+        const QString Text = TrayPhaseText(C.Year, C.Month, C.Day, Fixed(C.Zone));
+        const QRegularExpressionMatch M = Pattern.match(Text);
+        ASSERT_TRUE(M.hasMatch()) << Text.toStdString();
+        EXPECT_EQ(M.captured(1).toStdString(), C.Name) << Text.toStdString();
+        EXPECT_NEAR(M.captured(2).toInt(), C.Illuminated * 100, 1.0) << Text.toStdString();
+        EXPECT_EQ(M.captured(3).toStdString(), C.Next) << Text.toStdString();
+        EXPECT_NEAR(M.captured(4).toInt() * 60 + M.captured(5).toInt(), C.NextMinute, 2)
+            << Text.toStdString();
     }
 }
 
@@ -335,18 +375,31 @@ TEST_F(TruePhaseWindowTest, PictureTellsTheChosenDaysMoonAndFollowsTheDay) {
     StartInSummerTime(2012, 8, 15);
     QString Tip = Form->Panel1->toolTip();
     EXPECT_TRUE(Tip.startsWith(QStringLiteral("Illuminated at noon: "))) << Tip.toStdString();
-    EXPECT_TRUE(LineAt(Tip, UT(2012, 8, 17, 15, 54, 25), 2).startsWith("Next true phase: new moon"))
+    EXPECT_TRUE(LineAt(Tip, UT(2012, 8, 17, 15, 54, 25), 2)
+                    .startsWith("Next true phase after noon: new moon"))
         << Tip.toStdString();
     ClickDay(31);
     Tip = Form->Panel1->toolTip();
-    EXPECT_TRUE(LineAt(Tip, UT(2012, 8, 31, 13, 58, 5), 2).startsWith("Next true phase: full moon"))
+    EXPECT_TRUE(LineAt(Tip, UT(2012, 8, 31, 13, 58, 5), 2)
+                    .startsWith("Next true phase after noon: full moon"))
         << Tip.toStdString();
     EXPECT_TRUE(LineAt(Tip, UT(2012, 8, 17, 15, 54, 25), 2).startsWith("Age at noon: "))
         << Tip.toStdString();
     const QString Said = Description(Form->Panel1);
     EXPECT_TRUE(Said.startsWith(QStringLiteral("The Moon as it looks on the chosen day. ")));
-    EXPECT_TRUE(Said.contains(QStringLiteral("Next true phase: full moon, Friday 31 August 2012")))
+    EXPECT_TRUE(Said.contains(
+        QStringLiteral("Next true phase after noon: full moon, Friday 31 August 2012")))
         << Said.toStdString();
+}
+
+TEST_F(TruePhaseWindowTest, PictureNamesThePhaseAfterNoon) {
+    WritePreferences(DefaultLines()); // +1
+    Start(2026, 12, 17);
+    // The first quarter of 06:43 that morning is past at noon; the full moon follows.
+    const QString Tip = Form->Panel1->toolTip();
+    EXPECT_TRUE(LineAt(Tip, UT(2026, 12, 24, 1, 28, 9), 1)
+                    .startsWith(QStringLiteral("Next true phase after noon: full moon")))
+        << Tip.toStdString();
 }
 
 TEST_F(TruePhaseWindowTest, TipsFollowTheChosenTimeZone) {

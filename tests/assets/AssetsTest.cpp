@@ -28,6 +28,10 @@ QString Number2(int n) {
 QString MoonName(int n) {
     return QStringLiteral(":/moon/moon%1.png").arg(Number2(n));
 }
+// The picture beside it for screens of two device pixels per pixel.
+QString SharpName(QString name) {
+    return name.insert(name.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
+}
 QString TrayName(int size, int n) {
     return QStringLiteral(":/tray%1/tray%2.png").arg(size).arg(Number2(n));
 }
@@ -44,6 +48,7 @@ std::vector<TExpected> ExpectedPictures() {
     std::vector<TExpected> all;
     for (int n = 1; n <= 28; ++n) {
         all.push_back({MoonName(n), {300, 300}});
+        all.push_back({SharpName(MoonName(n)), {600, 600}});
         for (int size : TraySizes)
             all.push_back({TrayName(size, n), {size, size}});
     }
@@ -51,6 +56,7 @@ std::vector<TExpected> ExpectedPictures() {
         all.push_back({QStringLiteral(":/icon/lunaro-%1.png").arg(s), {s, s}});
     all.push_back({":/background.bmp", {632, 446}});
     all.push_back({":/worldmap.png", {360, 180}});
+    all.push_back({":/worldmap@2x.png", {720, 360}});
     all.push_back({":/prick.png", {5, 5}});
     for (const char *s : {"newimg", "firstimg", "fullimg", "lastimg"})
         all.push_back({QStringLiteral(":/symbols/%1.png").arg(QLatin1String(s)), {30, 30}});
@@ -445,6 +451,42 @@ TEST(PhaseSymbols, NewMoonIsADarkDiscWithAFaintOutline) {
         SCOPED_TRACE(testing::Message() << "limb " << limb.x() << "," << limb.y());
         EXPECT_GT(Grey(img.pixel(limb)), inside + 20);
         EXPECT_LT(Grey(img.pixel(limb)), 140);
+    }
+}
+
+// --- Pictures for two device pixels per pixel ---
+// Each shows what its 1x picture shows, with detail of its own: averaged in 2 x 2 blocks it is
+// close to the 1x picture, and it is not the 1x picture enlarged (blocks of one colour).
+TEST(SharpPictures, ShowTheSamePictureWithTwiceThePixels) {
+    int (*const Channels[])(QRgb) = {qRed, qGreen, qBlue};
+    std::vector<QString> names;
+    for (int n = 1; n <= 28; ++n)
+        names.push_back(MoonName(n));
+    names.push_back(":/worldmap.png");
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QImage one = Load(name);
+        const QImage two = Load(SharpName(name));
+        ASSERT_EQ(two.size(), one.size() * 2);
+        double difference = 0;
+        int flat = 0, counted = 0;
+        for (int y = 0; y < one.height(); ++y)
+            for (int x = 0; x < one.width(); ++x) {
+                const QRgb p[4] = {two.pixel(2 * x, 2 * y), two.pixel(2 * x + 1, 2 * y),
+                                   two.pixel(2 * x, 2 * y + 1), two.pixel(2 * x + 1, 2 * y + 1)};
+                for (const auto channel : Channels) {
+                    const double mean =
+                        (channel(p[0]) + channel(p[1]) + channel(p[2]) + channel(p[3])) / 4.0;
+                    difference += std::abs(mean - channel(one.pixel(x, y)));
+                }
+                if (qGray(one.pixel(x, y)) >= 8) {
+                    ++counted;
+                    flat += p[0] == p[1] && p[0] == p[2] && p[0] == p[3];
+                }
+            }
+        EXPECT_LT(difference / (3.0 * one.width() * one.height()), 3.0) << "mean level difference";
+        ASSERT_GT(counted, 0);
+        EXPECT_LT(double(flat) / counted, 0.5) << "share of 2 x 2 blocks of one colour";
     }
 }
 

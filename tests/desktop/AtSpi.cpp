@@ -22,12 +22,17 @@ QDBusMessage Call(QDBusConnection &Connection, const QString &Service, const QSt
     return CallAndWait(Connection, M);
 }
 
-QString NameOf(QDBusConnection &Connection, const QString &Service, const QString &Path) {
+std::optional<QString> TextProperty(QDBusConnection &Connection, const QString &Service,
+                                    const QString &Path, const QString &Property) {
     const QDBusMessage Reply = Call(Connection, Service, Path, "org.freedesktop.DBus.Properties",
-                                    "Get", {AccessibleInterface, QStringLiteral("Name")});
+                                    "Get", {AccessibleInterface, Property});
     if (Reply.type() != QDBusMessage::ReplyMessage || Reply.arguments().isEmpty())
-        return {};
+        return std::nullopt;
     return qvariant_cast<QDBusVariant>(Reply.arguments().constFirst()).variant().toString();
+}
+
+QString NameOf(QDBusConnection &Connection, const QString &Service, const QString &Path) {
+    return TextProperty(Connection, Service, Path, QStringLiteral("Name")).value_or(QString());
 }
 } // namespace
 
@@ -90,12 +95,12 @@ std::optional<TAccessibilityBus::TControl> TAccessibilityBus::FindIn(const QStri
 }
 
 std::optional<TAccessibilityBus::TControl>
-TAccessibilityBus::FindControl(qint64 Pid, const QString &Name, int Ms) {
+TAccessibilityBus::FindControl(qint64 Pid, const QString &Name, int Ms, int Depth) {
     std::optional<TControl> Found;
     (void)QTest::qWaitFor(
         [&] {
             if (const std::optional<QString> Service = ServiceOf(Pid))
-                Found = FindIn(*Service, RootPath, Name, 1);
+                Found = FindIn(*Service, RootPath, Name, 1 + Depth);
             return Found.has_value();
         },
         Ms);
@@ -127,4 +132,24 @@ bool TAccessibilityBus::DoAction(const TControl &Control, const QString &Action)
                                    ActionInterface, "DoAction", {Index});
     return Done.type() == QDBusMessage::ReplyMessage && !Done.arguments().isEmpty() &&
            Done.arguments().constFirst().toBool();
+}
+
+std::optional<QString> TAccessibilityBus::Description(const TControl &Control) {
+    return TextProperty(FBus.Connection(), Control.Service, Control.Path,
+                        QStringLiteral("Description"));
+}
+
+std::optional<QRect> TAccessibilityBus::Extents(const TControl &Control) {
+    // Coordinates of the screen (ATSPI_COORD_TYPE_SCREEN).
+    const QDBusMessage Reply =
+        Call(FBus.Connection(), Control.Service, Control.Path,
+             QStringLiteral("org.a11y.atspi.Component"), "GetExtents", {QVariant::fromValue(0u)});
+    if (Reply.type() != QDBusMessage::ReplyMessage || Reply.arguments().isEmpty())
+        return std::nullopt;
+    int X = 0, Y = 0, Width = 0, Height = 0;
+    const QDBusArgument Argument = qvariant_cast<QDBusArgument>(Reply.arguments().constFirst());
+    Argument.beginStructure();
+    Argument >> X >> Y >> Width >> Height;
+    Argument.endStructure();
+    return QRect(X, Y, Width, Height);
 }

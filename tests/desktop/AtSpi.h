@@ -7,6 +7,7 @@
 
 #include <QDBusAbstractAdaptor>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -30,10 +31,16 @@ public:
         QString Path;
     };
     // The control of the process's top-level window whose name is Name, once the program has
-    // put its window on the bus.
-    std::optional<TControl> FindControl(qint64 Pid, const QString &Name, int Ms = WaitMs);
+    // put its window on the bus; Depth levels below the window's own children are searched too
+    // (a message box's buttons are one level down).
+    std::optional<TControl> FindControl(qint64 Pid, const QString &Name, int Ms = WaitMs,
+                                        int Depth = 0);
     // Runs the control's action called Action (e.g. "Press"), as a screen reader's user does.
     bool DoAction(const TControl &Control, const QString &Action);
+    // The control's description, as a screen reader reads it out.
+    std::optional<QString> Description(const TControl &Control);
+    // Where the control lies on the screen.
+    std::optional<QRect> Extents(const TControl &Control);
 
 private:
     std::optional<QString> ServiceOf(qint64 Pid);

@@ -6,12 +6,24 @@
 #include "Services.h"
 #include "StatusNotifierHost.h"
 
+#include <QDBusVariant>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 
 namespace {
 const QString Title = QStringLiteral("Lunaro 2.0");
@@ -164,6 +176,12 @@ protected:
             A11y->FindControl(P.Pid(), Button);
         return Control && A11y->DoAction(*Control, QStringLiteral("Press"));
     }
+    // Presses the OK button of the program's message box.
+    bool PressOk(const TProgram &P) {
+        const std::optional<TAccessibilityBus::TControl> Control =
+            A11y->FindControl(P.Pid(), QStringLiteral("OK"), WaitMs, 1);
+        return Control && A11y->DoAction(*Control, QStringLiteral("Press"));
+    }
 
     // The id of the exported menu's entry with the label.
     std::optional<int> MenuEntry(const TStatusNotifierWatcher::TItem &Item, const QString &Label) {
@@ -201,6 +219,14 @@ TEST_P(DesktopTest, TheIconIsAStatusNotifierItemWithItsTitleTipPicturesAndMenu) 
     ASSERT_TRUE(Properties) << "the item's properties cannot be read";
     EXPECT_EQ(Properties->Title, Title);
     EXPECT_EQ(Properties->ToolTipTitle, Title);
+    // Below it the day's phase, e.g. "Waxing gibbous, 87 % lit — full moon Friday 25 December,
+    // 12:00".
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z][a-z ]+, \\d+ % lit \u2014 [a-z ]+ "
+                                                  "[A-Z][a-z]+ \\d+ [A-Z][a-z]+, \\d\\d:\\d\\d$"))
+                    .match(Properties->ToolTipDescription)
+                    .hasMatch())
+        << Properties->ToolTipDescription.toStdString();
+    EXPECT_EQ(Properties->Id, "lunaro");
     EXPECT_EQ(Properties->Status, "Active");
 
     // The day's phase in the sizes panels ask for, each a picture and not an empty square.
@@ -320,6 +346,119 @@ TEST_P(DesktopTest, ActivateAndContextMenuOpenTheMenuOnlyWhereThePointerIsKnown)
     }
 }
 
+// Hosts that honour ItemIsMenu (KDE Plasma, the AppIndicator extension) open the exported menu
+// themselves on a left click, at the icon, on X11 and Wayland alike: they ask AboutToShow and read
+// the layout, and the program opens no menu of its own. Every call gets an answer, one for an
+// entry or a property the menu does not have an error at once.
+TEST_P(DesktopTest, ALeftClickOpensTheMenuThroughAHostThatHonoursItemIsMenu) {
+    TProgram &P = StartProgram();
+    const auto Item = WaitItem(P);
+    ASSERT_TRUE(Item);
+    ASSERT_TRUE(WaitMainWindow(P));
+    const std::optional<TItemProperties> Properties = ReadItem(Bus->Connection(), *Item);
+    ASSERT_TRUE(Properties);
+    EXPECT_TRUE(Properties->ItemIsMenu) << "the menu opens on the left button";
+    ASSERT_TRUE(Press(P, "Hide"));
+    ASSERT_TRUE(WaitMainWindowGone(P));
+
+    const auto Layout = MenuLayout(Bus->Connection(), Item->Service, Properties->Menu);
+    ASSERT_TRUE(Layout) << "the menu's layout cannot be read";
+    QStringList Entries;
+    for (const TMenuEntry &E : *Layout)
+        Entries << (E.Type == QLatin1String("separator") ? QStringLiteral("-") : E.Label);
+    EXPECT_EQ(Entries, QStringList({"Open", "-", "Exit"}));
+    QTest::qWait(300);
+    EXPECT_TRUE(Windows(P).isEmpty()) << Describe(Windows(P)).toStdString();
+
+    struct TCase {
+        int Id;
+        const char *Property;
+    };
+    for (const TCase &C : {TCase{99999, "label"}, TCase{1, "no-such-property"}}) {
+        const QDBusMessage Reply =
+            MenuProperty(Bus->Connection(), Item->Service, Properties->Menu, C.Id, C.Property);
+        EXPECT_EQ(Reply.errorName(), "org.freedesktop.DBus.Error.InvalidArgs")
+            << C.Id << " " << C.Property << ": " << Reply.errorMessage().toStdString();
+    }
+    const QVariant Label =
+        MenuProperty(Bus->Connection(), Item->Service, Properties->Menu, 1, "label")
+            .arguments()
+            .value(0);
+    EXPECT_EQ(Label.canConvert<QDBusVariant>() ? Label.value<QDBusVariant>().variant().toString()
+                                               : Label.toString(),
+              "Open");
+
+    ASSERT_TRUE(ChooseInMenu(*Item, "Open"));
+    EXPECT_TRUE(WaitMainWindow(P));
+}
+
+// Another desktop session of the same user (a second login, a remote desktop) has a bus of its
+// own; its start runs a copy of its own there. Two starts on one bus give one copy.
+TEST_P(DesktopTest, CopiesOnTwoSessionBusesBothRunAndTwoStartsOnOneBusGiveOne) {
+    TPrivateBus OtherBus("other-session");
+    ASSERT_TRUE(OtherBus.Running()) << OtherBus.Error().toStdString();
+    TStatusNotifierWatcher OtherWatcher(OtherBus.Connection());
+    ASSERT_TRUE(OtherWatcher.Running());
+    TProgram &First = StartProgram();
+    ASSERT_TRUE(WaitItem(First));
+    ASSERT_TRUE(WaitMainWindow(First));
+    // The same runtime folder, as a user's sessions share it.
+    Programs.push_back(std::make_unique<TProgram>(Platform, OtherBus.Address(), Runtime));
+    TProgram &Second = *Programs.back();
+    ASSERT_TRUE(Second.Start());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return OtherWatcher.ItemCount(Second.Pid()) == 1; }, WaitMs))
+        << Second.Output().toStdString();
+    EXPECT_TRUE(Second.Running());
+    EXPECT_TRUE(First.Running());
+    EXPECT_EQ(Bus->OwnerPid("org.lunaro.Lunaro"), First.Pid());
+    EXPECT_EQ(OtherBus.OwnerPid("org.lunaro.Lunaro"), Second.Pid());
+
+    TProgram &Third = StartProgram();
+    EXPECT_EQ(Third.WaitForExit(), std::optional<int>(0)) << Third.Output().toStdString();
+    EXPECT_EQ(Watcher->Items().size(), 1);
+    EXPECT_TRUE(First.Running());
+    Second.Kill(); // before its bus goes
+}
+
+// Every desktop sends SIGTERM at logout: the program ends as "Exit" does, its icon leaves the
+// panel, and nothing is saved.
+TEST_P(DesktopTest, EndSignalsEndTheProgramAsExitDoes) {
+    for (const int Signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(Signal));
+        TProgram &P = StartProgram();
+        ASSERT_TRUE(WaitItem(P));
+        ASSERT_TRUE(WaitMainWindow(P));
+        const QByteArray Saved = P.Preferences();
+        P.Signal(Signal);
+        EXPECT_EQ(P.WaitForExit(), std::optional<int>(0)) << "ended by the signal itself";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Watcher->Items().isEmpty(); }, WaitMs));
+        EXPECT_EQ(P.Preferences(), Saved);
+    }
+}
+
+// A panel that holds the watcher's name but answers nothing: the window shows as quickly as
+// ever (Qt's own item waited 25 s for it).
+TEST_P(DesktopTest, APanelThatNeverAnswersDoesNotDelayTheWindow) {
+    Watcher.reset();
+    QProcess Silent;
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    Environment.insert("LUNARO_TEST_SILENT_WATCHER", Bus->Address());
+    Silent.setProcessEnvironment(Environment);
+    Silent.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    Silent.start(QCoreApplication::applicationFilePath(), QStringList());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Silent.canReadLine(); }, WaitMs));
+    ASSERT_TRUE(Bus->OwnerPid("org.kde.StatusNotifierWatcher") == Silent.processId());
+
+    QElapsedTimer Clock;
+    Clock.start();
+    TProgram &P = StartProgram();
+    EXPECT_TRUE(WaitMainWindow(P)) << P.Output().toStdString();
+    EXPECT_LT(Clock.elapsed(), 5000);
+    P.Kill();
+    Silent.kill();
+    Silent.waitForFinished(WaitMs);
+}
+
 TEST_P(DesktopTest, ASecondStartBringsTheRunningCopyBackAndAKilledCopyStopsNoStart) {
     TProgram &First = StartProgram();
     ASSERT_TRUE(WaitItem(First));
@@ -342,6 +481,33 @@ TEST_P(DesktopTest, ASecondStartBringsTheRunningCopyBackAndAKilledCopyStopsNoSta
     EXPECT_TRUE(WaitItem(Third)) << Third.Output().toStdString();
     EXPECT_TRUE(WaitMainWindow(Third));
     EXPECT_TRUE(Third.Running());
+}
+
+// Started from the desktop menu, in the home folder: the preferences go to the user's
+// configuration folder, which Save makes, and nothing is written into the home folder.
+TEST_P(DesktopTest, FromTheMenuSaveWritesThePreferencesIntoTheConfigurationFolder) {
+    QTemporaryDir Home;
+    ASSERT_TRUE(Home.isValid());
+    const QString ConfigHome = Home.filePath("config");
+    Programs.push_back(std::make_unique<TProgram>(Platform, Bus->Address(), Runtime));
+    TProgram &P = *Programs.back();
+    ASSERT_TRUE(P.StartFromTheMenu(Home.path(), ConfigHome));
+    // No file yet: the first start says so, as before.
+    ASSERT_TRUE(PressOk(P)) << "no message box about the missing file";
+    ASSERT_TRUE(WaitMainWindow(P));
+    ASSERT_TRUE(Press(P, "Save"));
+    const QString Saved = ConfigHome + "/lunaro/lupref.ini";
+    QFile File(Saved);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return File.exists(); }, WaitMs)) << Saved.toStdString();
+    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(File.readAll().startsWith("59\r\n-18\r\n1\r\n12\r\n"));
+    struct stat Folder;
+    ASSERT_EQ(::stat(QFile::encodeName(ConfigHome + "/lunaro").constData(), &Folder), 0);
+    EXPECT_EQ(Folder.st_mode & 0777, 0700u) << "the folder is the user's only";
+    EXPECT_FALSE(QFile::exists(Home.filePath("lupref.ini")));
+    // The box that says so; the program goes on after it.
+    ASSERT_TRUE(PressOk(P)) << "no message box after Save";
+    EXPECT_TRUE(P.Running());
 }
 
 // On X11 the main window is a normal window that keeps off the task bar and the pager, also
@@ -377,6 +543,142 @@ TEST_P(X11DesktopTest, TheMainWindowIsANormalWindowOffTheTaskBarAndPager) {
     ASSERT_TRUE(Back);
     EXPECT_EQ(Back->Id, Id);
     ExpectOffTheTaskBar("after Hide and Open");
+}
+
+// libfaketime's library (Debian's libfaketime), or empty.
+QString FakeTimeLibrary() {
+    const QDir Lib(QStringLiteral("/usr/lib"));
+    for (const QString &Arch : Lib.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString Path = Lib.filePath(Arch + QStringLiteral("/faketime/libfaketime.so.1"));
+        if (QFileInfo::exists(Path))
+            return Path;
+    }
+    return QString();
+}
+
+// A first start (no preferences file) whose message box stays open over midnight, with the
+// clock a thousand times as fast, the program's timers too: the hourly refresh ticks while the
+// box is open and the window is still being made. The program goes on, and once the box is
+// closed its window shows.
+TEST_P(DesktopTest, AFirstStartsMessageOpenOverMidnightEndsNothing) {
+    const QString FakeTime = FakeTimeLibrary();
+    if (FakeTime.isEmpty())
+        GTEST_SKIP() << "libfaketime is not installed";
+    Programs.push_back(std::make_unique<TProgram>(Platform, Bus->Address(), Runtime));
+    TProgram &P = *Programs.back();
+    P.WithoutPreferences();
+    P.SetEnvironment("LD_PRELOAD", FakeTime);
+    P.SetEnvironment("FAKETIME", "@2024-03-30 22:00:00 x1000");
+    P.SetEnvironment("DONT_FAKE_MONOTONIC", "0");
+    P.SetEnvironment("TZ", "Europe/Berlin");
+    // A sanitizer's runtime then is not the first library: it need not be.
+    P.SetEnvironment("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") +
+                                         QStringLiteral(":fast_unwind_on_malloc=0"
+                                                        ":verify_asan_link_order=0"));
+    ASSERT_TRUE(P.Start());
+    const auto Ok = A11y->FindControl(P.Pid(), "OK", WaitMs, 1);
+    ASSERT_TRUE(Ok) << "no message box with OK";
+    // Twelve seconds are more than three hours of the program's clock: midnight in Berlin is
+    // one hour after the start.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return !P.Running(); }, 12000))
+        << "the program ended while its first message was open";
+    ASSERT_TRUE(P.Running());
+    ASSERT_TRUE(A11y->DoAction(*Ok, QStringLiteral("Press")));
+    ASSERT_TRUE(WaitMainWindow(P)) << Describe(Windows(P)).toStdString();
+    EXPECT_TRUE(WaitItem(P));
+    ASSERT_TRUE(Press(P, "Exit"));
+    EXPECT_EQ(P.WaitForExit(), std::optional<int>(0));
+}
+
+// Clocks at the ends of the days the calendar can show, whose local time in the zone lies past
+// them, a thousand times as fast so that the hourly refresh runs too: the program starts, shows
+// its window and goes on.
+TEST_P(DesktopTest, AnyClockStartsTheProgram) {
+    const QString FakeTime = FakeTimeLibrary();
+    if (FakeTime.isEmpty())
+        GTEST_SKIP() << "libfaketime is not installed";
+    const struct {
+        const char *Clock, *Zone;
+    } Cases[] = {
+        {"@9999-12-31 23:59:50 x1000", "Europe/Berlin"},
+        {"@0001-01-01 00:00:00 x1000", "America/New_York"},
+    };
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Clock);
+        Programs.push_back(std::make_unique<TProgram>(Platform, Bus->Address(), Runtime));
+        TProgram &P = *Programs.back();
+        P.SetEnvironment("LD_PRELOAD", FakeTime);
+        P.SetEnvironment("FAKETIME", C.Clock);
+        P.SetEnvironment("DONT_FAKE_MONOTONIC", "0");
+        P.SetEnvironment("TZ", C.Zone);
+        P.SetEnvironment("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") +
+                                             QStringLiteral(":fast_unwind_on_malloc=0"
+                                                            ":verify_asan_link_order=0"));
+        ASSERT_TRUE(P.Start());
+        ASSERT_TRUE(WaitMainWindow(P)) << P.Output().toStdString();
+        // Five seconds are more than an hour of the program's clock.
+        EXPECT_FALSE(QTest::qWaitFor([&] { return !P.Running(); }, 5000)) << "the program ended";
+        ASSERT_TRUE(P.Running()) << P.Output().toStdString();
+        ASSERT_TRUE(Press(P, "Exit"));
+        EXPECT_EQ(P.WaitForExit(), std::optional<int>(0));
+    }
+}
+
+// The calendar with the pointer and the keys, as the user has it: a click on a day after the keys
+// have moved the calendar into the next month shows that day in the picture. The program's clock
+// stands on 31 December 2026 (libfaketime) in UTC; the preferences give the zone +1.
+TEST_P(X11DesktopTest, TheMoonPictureShowsTheDayClickedAfterTheKeysLeftTheMonth) {
+    const QString FakeTime = FakeTimeLibrary();
+    if (FakeTime.isEmpty())
+        GTEST_SKIP() << "libfaketime is not installed";
+    auto &P = *Programs.emplace_back(std::make_unique<TProgram>(Platform, Bus->Address(), Runtime));
+    P.SetEnvironment("LD_PRELOAD", FakeTime);
+    P.SetEnvironment("FAKETIME", "@2026-12-31 12:00:00");
+    P.SetEnvironment("FAKETIME_DONT_FAKE_MONOTONIC", "1"); // the timers run as they do
+    P.SetEnvironment("TZ", "UTC");
+    // Under AddressSanitizer the preloaded library comes before its runtime.
+    P.SetEnvironment("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") +
+                                         ":fast_unwind_on_malloc=0:verify_asan_link_order=0");
+    ASSERT_TRUE(P.Start());
+    ASSERT_TRUE(WaitMainWindow(P));
+    const auto Calendar = A11y->FindControl(P.Pid(), "Calendar");
+    const auto Picture = A11y->FindControl(P.Pid(), "Moon phase");
+    ASSERT_TRUE(Calendar && Picture);
+    const std::optional<QRect> Box = A11y->Extents(*Calendar);
+    ASSERT_TRUE(Box && Box->width() > 0) << P.Output().toStdString();
+
+    // A day's cell: weeks from Sunday, the first week row holding the 1st.
+    const auto Click = [&](QDate Day) {
+        const int Column = Day.dayOfWeek() % 7;
+        const int Row = (Day.day() - 1 + QDate(Day.year(), Day.month(), 1).dayOfWeek() % 7) / 7 + 1;
+        const int X = Box->x() + (2 * Column + 1) * Box->width() / 14;
+        const int Y = Box->y() + (2 * Row + 1) * Box->height() / 14;
+        return RunCommand("xdotool",
+                          {"mousemove", QString::number(X), QString::number(Y), "click", "1"})
+            .has_value();
+    };
+    // The picture's description says the Moon's age at noon of the day it shows (PyEphem: 22.2
+    // days on 1 December 2026, 7.6 on 15 January 2027 and 12.6 on 20 January, at +1).
+    QString Said;
+    const auto Says = [&](const QString &Age) {
+        return QTest::qWaitFor(
+            [&] {
+                Said = A11y->Description(*Picture).value_or(QString());
+                return Said.contains(QStringLiteral("Age at noon: %1 days").arg(Age));
+            },
+            WaitMs);
+    };
+
+    ASSERT_TRUE(Says("22.4")) << Said.toStdString(); // 31 December
+    ASSERT_TRUE(Click(QDate(2026, 12, 31)));
+    // Right on the last day goes through the 1st of the month into 1 January; the picture stays
+    // with December.
+    ASSERT_TRUE(RunCommand("xdotool", {"key", "Right"}));
+    ASSERT_TRUE(Says("22.2")) << Said.toStdString();
+    ASSERT_TRUE(Click(QDate(2027, 1, 15)));
+    EXPECT_TRUE(Says("7.6")) << Said.toStdString();
+    ASSERT_TRUE(Click(QDate(2027, 1, 20)));
+    EXPECT_TRUE(Says("12.6")) << Said.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(X11, DesktopTest, testing::Values("xcb"));

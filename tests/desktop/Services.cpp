@@ -199,16 +199,41 @@ QString TProgram::Executable() {
     return QStringLiteral(LUNARO_EXECUTABLE);
 }
 
+void TProgram::SetEnvironment(const QString &Name, const QString &Value) {
+    FEnvironment.insert(Name, Value);
+    FProcess.setProcessEnvironment(FEnvironment);
+}
+
+void TProgram::Signal(int Number) {
+    if (FProcess.state() != QProcess::NotRunning)
+        ::kill(static_cast<pid_t>(FProcess.processId()), Number);
+}
+
+QByteArray TProgram::Preferences() const {
+    QFile F(FWorkDir.filePath("lupref.ini"));
+    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+
 bool TProgram::Start() {
     if (!FWorkDir.isValid())
         return false;
     // The default preferences: without a file the program would wait in a message box.
     QFile Preferences(FWorkDir.filePath("lupref.ini"));
-    if (!Preferences.open(QIODevice::WriteOnly) ||
-        Preferences.write("59\r\n-18\r\n1\r\n12\r\n0\r\n0\r\n0\r\n00\r\n00\r\n0\r\n") <= 0)
+    if (FWithPreferences &&
+        (!Preferences.open(QIODevice::WriteOnly) ||
+         Preferences.write("59\r\n-18\r\n1\r\n12\r\n0\r\n0\r\n0\r\n00\r\n00\r\n0\r\n") <= 0))
         return false;
     Preferences.close();
     FProcess.setWorkingDirectory(FWorkDir.path());
+    FProcess.start(Executable(), QStringList());
+    return FProcess.waitForStarted(WaitMs);
+}
+
+bool TProgram::StartFromTheMenu(const QString &Home, const QString &ConfigHome) {
+    FEnvironment.insert("HOME", Home);
+    FEnvironment.insert("XDG_CONFIG_HOME", ConfigHome);
+    FProcess.setProcessEnvironment(FEnvironment);
+    FProcess.setWorkingDirectory(Home);
     FProcess.start(Executable(), QStringList());
     return FProcess.waitForStarted(WaitMs);
 }

@@ -87,15 +87,25 @@ public:
     TProgram &operator=(const TProgram &) = delete;
 
     static QString Executable();
-
+    // Sets a variable of the program's environment, before Start.
+    void SetEnvironment(const QString &Name, const QString &Value);
+    // Before Start: no preferences file, as at a first start (its message box then waits).
+    void WithoutPreferences() { FWithPreferences = false; }
     // Starts the program; false when it could not be started.
     bool Start();
+    // Starts it as the desktop entry does: no arguments, with Home as the home folder and the
+    // working folder, XDG_CONFIG_HOME as given, and no preferences file written beforehand.
+    bool StartFromTheMenu(const QString &Home, const QString &ConfigHome);
     qint64 Pid() const { return FProcess.processId(); }
     bool Running() const { return FProcess.state() != QProcess::NotRunning; }
     // Waits for the program to end by itself; its exit code, or nothing on a time-out or a crash.
     std::optional<int> WaitForExit(int Ms = WaitMs);
     // Ends it as SIGKILL does, leaving whatever it had set up behind.
     void Kill();
+    // Sends it a signal.
+    void Signal(int Number);
+    // Its preferences file as it is now.
+    QByteArray Preferences() const;
     // What the program wrote to its standard output and error.
     QString Output();
 
@@ -104,6 +114,7 @@ private:
     QProcess FProcess;
     QProcessEnvironment FEnvironment;
     QString FOutput;
+    bool FWithPreferences = true;
 };
 
 // Runs a command to its end; its standard output, or nothing when it failed.

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QtEndian>
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 namespace {
 const QString WatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
@@ -49,15 +51,15 @@ QList<QImage> ReadImages(const QDBusArgument &Argument) {
     return Result;
 }
 
-// The title of a tool tip (icon name, images, title, text).
-QString ReadToolTipTitle(const QDBusArgument &Argument) {
+// The title and the text of a tool tip (icon name, images, title, text).
+std::pair<QString, QString> ReadToolTip(const QDBusArgument &Argument) {
     QString IconName, Title, Text;
     Argument.beginStructure();
     Argument >> IconName;
     ReadImages(Argument);
     Argument >> Title >> Text;
     Argument.endStructure();
-    return Title;
+    return {Title, Text};
 }
 
 // One node of a menu layout (id, properties, children); children are read as entries when asked.
@@ -228,7 +230,8 @@ std::optional<TItemProperties> ReadItem(QDBusConnection &Connection,
     Result.ItemIsMenu = Properties.value("ItemIsMenu").toBool();
     Result.Menu = qvariant_cast<QDBusObjectPath>(Properties.value("Menu")).path();
     if (Properties.contains("ToolTip"))
-        Result.ToolTipTitle = ReadToolTipTitle(qvariant_cast<QDBusArgument>(Properties["ToolTip"]));
+        std::tie(Result.ToolTipTitle, Result.ToolTipDescription) =
+            ReadToolTip(qvariant_cast<QDBusArgument>(Properties["ToolTip"]));
     if (Properties.contains("IconPixmap"))
         Result.IconPixmap = ReadImages(qvariant_cast<QDBusArgument>(Properties["IconPixmap"]));
     return Result;
@@ -264,4 +267,17 @@ bool CallItem(QDBusConnection &Connection, const TStatusNotifierWatcher::TItem &
         QDBusMessage::createMethodCall(Item.Service, Item.Path, ItemInterface, Method);
     Call << X << Y;
     return CallAndWait(Connection, Call).type() == QDBusMessage::ReplyMessage;
+}
+
+QDBusMessage MenuProperty(QDBusConnection &Connection, const QString &Service,
+                          const QString &MenuPath, int Id, const QString &Name) {
+    QDBusMessage Call =
+        QDBusMessage::createMethodCall(Service, MenuPath, MenuInterface, "GetProperty");
+    Call << Id << Name;
+    return CallAndWait(Connection, Call);
+}
+
+TSignalCounter::TSignalCounter(QDBusConnection &Connection, const QString &Service,
+                               const QString &Path, const QString &Interface, const QString &Name) {
+    Connection.connect(Service, Path, Interface, Name, this, SLOT(Heard()));
 }

@@ -99,6 +99,7 @@ struct TItemProperties {
     QString Title;
     QString Status;
     QString ToolTipTitle;
+    QString ToolTipDescription;
     QList<QImage> IconPixmap; // each picture the item offers, at its size
     QString Menu;             // the object path of its exported menu
     bool ItemIsMenu = false;
@@ -121,6 +122,24 @@ std::optional<QList<TMenuEntry>> MenuLayout(QDBusConnection &Connection, const Q
 // is not awaited: an entry that ends the program may never send one.
 bool SendMenuEvent(QDBusConnection &Connection, const QString &Service, const QString &MenuPath,
                    int Id, const QString &EventId);
+// Calls the menu's GetProperty(Id, Name) as a host does; the reply, an error included.
+QDBusMessage MenuProperty(QDBusConnection &Connection, const QString &Service,
+                          const QString &MenuPath, int Id, const QString &Name);
+
+// Counts a signal of another program on the bus.
+class TSignalCounter : public QObject {
+    Q_OBJECT
+public:
+    TSignalCounter(QDBusConnection &Connection, const QString &Service, const QString &Path,
+                   const QString &Interface, const QString &Name);
+    int Count() const { return FCount; }
+public slots:
+    void Heard() { ++FCount; }
+
+private:
+    int FCount = 0;
+};
+
 // Calls one of the item's methods that take a position: Activate, SecondaryActivate, ContextMenu.
 bool CallItem(QDBusConnection &Connection, const TStatusNotifierWatcher::TItem &Item,
               const QString &Method, int X, int Y);

@@ -21,6 +21,9 @@ expect share/metainfo/io.github.lunaro.lunaro.metainfo.xml
 for size in 16 32 48 64 128 256; do
     expect "share/icons/hicolor/${size}x${size}/apps/lunaro.png"
 done
+expect share/man/man1/lunaro.1.gz
+expect share/doc/lunaro/copyright
+expect share/doc/lunaro/changelog.gz
 [ -x "$prefix/bin/lunaro" ] || { echo "FAIL: bin/lunaro is not executable"; failed=1; }
 
 if command -v desktop-file-validate >/dev/null; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # usage: check_package.sh BUILD_DIR WORK_DIR SOURCE_DIR
-# Builds the Debian package and checks that it depends on the window's font packages, and that
-# lunaro.sh installs and the README names the same ones.
+# Builds the Debian package, checks it with lintian (every tag up to the pedantic ones fails),
+# and checks that it depends on the window's font packages and that lunaro.sh installs and the
+# README names the same ones.
 set -u
 build=$1
 work=$2
@@ -34,4 +35,18 @@ for font in $fonts; do
         failed=1
     fi
 done
+# lintian's own notes (such as that it runs as root) go to stderr; its tags to stdout.
+if command -v lintian >/dev/null; then
+    if lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" \
+        >"$work/lintian.log" 2>"$work/lintian.err"; then
+        echo "ok: lintian --pedantic reports nothing"
+    else
+        cat "$work/lintian.log" "$work/lintian.err"
+        echo "FAIL: lintian"
+        failed=1
+    fi
+else
+    echo "FAIL: lintian is not installed"
+    failed=1
+fi
 exit $failed

@@ -4,11 +4,15 @@
 // description, as another process has.
 #include "platform/SingleInstance.h"
 
+#include <QAbstractEventDispatcher>
 #include <QByteArray>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <future>
@@ -16,10 +20,12 @@
 #include <memory>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 constexpr int WaitMs = 10000;
@@ -55,8 +61,34 @@ protected:
         ASSERT_TRUE(QFile::exists(Dir.filePath("lunaro.socket")));
     }
 
+    // A connection to the running copy's socket, made without waiting; -1 when the copy's listen
+    // queue is full.
+    int ConnectNow() const {
+        const QByteArray Path = QFile::encodeName(Dir.filePath("lunaro.socket"));
+        const int S = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_un Address{};
+        Address.sun_family = AF_UNIX;
+        std::memcpy(Address.sun_path, Path.constData(), static_cast<size_t>(Path.size()));
+        if (S >= 0 &&
+            connect(S, reinterpret_cast<const sockaddr *>(&Address), sizeof Address) != 0) {
+            close(S);
+            return -1;
+        }
+        return S;
+    }
+
     QTemporaryDir Dir;
 };
+
+// Whether the copy has closed its end of the connection.
+bool ClosedByTheCopy(int Socket) {
+    char C = 0;
+    return recv(Socket, &C, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
+int OpenDescriptors() {
+    return static_cast<int>(QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size());
+}
 
 TEST_F(SingleInstanceTest, ALaterStartIsAnsweredAfterTheRunningCopyShowedItself) {
     TSingleInstance First(Dir.path(), "lunaro");
@@ -81,6 +113,99 @@ TEST_F(SingleInstanceTest, ACopyThatDoesNotAnswerIsReportedAndNotReplaced) {
     First.Serve([&](QObject *) { Shown = true; });
     EXPECT_EQ(ClaimFromAnotherStart(), TSingleInstance::ciAnswered);
     EXPECT_TRUE(Shown);
+}
+
+TEST_F(SingleInstanceTest, ALaterStartDoesNotWaitForACopyWhoseListenQueueIsFull) {
+    // The copy holds the lock but accepts nothing (it is stopped), and connections that send
+    // nothing fill its listen queue.
+    auto First = std::make_unique<TSingleInstance>(Dir.path(), "lunaro");
+    ASSERT_EQ(First->Claim(), TSingleInstance::ciFirst);
+    std::vector<int> Idle;
+    for (int S; Idle.size() < 64 && (S = ConnectNow()) >= 0;)
+        Idle.push_back(S);
+    ASSERT_LT(Idle.size(), 64u) << "the listen queue does not fill";
+
+    TSingleInstance Later(Dir.path(), "lunaro");
+    Later.AnswerTimeout = 500;
+    std::future<TSingleInstance::TClaim> Claim =
+        std::async(std::launch::async, [&Later] { return Later.Claim(); });
+    const bool Ended =
+        Claim.wait_for(std::chrono::milliseconds(WaitMs)) == std::future_status::ready;
+    if (!Ended)
+        First.reset(); // its socket closes, which frees a start that waits in connect()
+    EXPECT_TRUE(Ended) << "the later start waits for ever";
+    EXPECT_EQ(Claim.get(), TSingleInstance::ciNoAnswer);
+    for (int S : Idle)
+        close(S);
+}
+
+TEST_F(SingleInstanceTest, ConnectionsThatSendNothingAreDroppedAndOnlyAFewAreKeptAtOnce) {
+    TSingleInstance First(Dir.path(), "lunaro");
+    ASSERT_EQ(First.Claim(), TSingleInstance::ciFirst);
+    First.Serve([](QObject *) {});
+    const int Before = OpenDescriptors();
+    // Twelve of them, given the time to get past the listen queue.
+    std::vector<int> Idle;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (const int S = ConnectNow(); S >= 0)
+                Idle.push_back(S);
+            return Idle.size() == 12;
+        },
+        WaitMs));
+    QTest::qWait(300);
+    // Descriptors beyond the test's own connections are the ones the copy keeps open.
+    EXPECT_LE(OpenDescriptors() - Before - static_cast<int>(Idle.size()), 4)
+        << "the copy keeps every idle connection";
+    // Each is dropped after a short time, the ones that waited in the queue too.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return std::all_of(Idle.begin(), Idle.end(), ClosedByTheCopy); }, 3 * WaitMs));
+    for (int S : Idle)
+        close(S);
+    // And the copy still answers.
+    EXPECT_EQ(ClaimFromAnotherStart(), TSingleInstance::ciAnswered);
+}
+
+TEST_F(SingleInstanceTest, AtTheDescriptorLimitTheCopyPausesInsteadOfSpinningAndAnswersLater) {
+    TSingleInstance First(Dir.path(), "lunaro");
+    ASSERT_EQ(First.Claim(), TSingleInstance::ciFirst);
+    bool Shown = false;
+    First.Serve([&](QObject *) { Shown = true; });
+    const int Client = ConnectNow();
+    ASSERT_GE(Client, 0);
+    ASSERT_EQ(send(Client, "show\n", 5, MSG_NOSIGNAL), 5);
+
+    // No descriptor left for the copy to accept the connection with.
+    rlimit Old{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &Old), 0);
+    const int Free = dup(0); // the lowest free descriptor: none below it is left to take
+    ASSERT_GE(Free, 0);
+    close(Free);
+    rlimit Low = Old;
+    Low.rlim_cur = static_cast<rlim_t>(Free);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &Low), 0);
+
+    // Half a second of the event loop: a copy that tries to accept again at once wakes up
+    // thousands of times.
+    int WakeUps = 0;
+    auto Counter = QObject::connect(QAbstractEventDispatcher::instance(),
+                                    &QAbstractEventDispatcher::awake, [&] { ++WakeUps; });
+    QEventLoop Loop;
+    QTimer::singleShot(500, &Loop, &QEventLoop::quit);
+    Loop.exec();
+    QObject::disconnect(Counter);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &Old), 0);
+    EXPECT_LT(WakeUps, 50) << "the copy spins while it cannot accept";
+    EXPECT_FALSE(Shown);
+
+    // With descriptors free again it answers the waiting start.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Shown; }, WaitMs));
+    pollfd P{Client, POLLIN, 0};
+    EXPECT_EQ(poll(&P, 1, WaitMs), 1);
+    char Reply[16] = {};
+    EXPECT_EQ(read(Client, Reply, sizeof Reply), 6);
+    EXPECT_STREQ(Reply, "shown\n");
+    close(Client);
 }
 
 TEST_F(SingleInstanceTest, WhatAKilledCopyLeftBehindStopsNoStart) {

@@ -27,6 +27,12 @@ public:
 
     bool Result = true;
     bool HasArea = true; // whether a notification area is there
+    // The notification area comes or goes, as the shell reports it.
+    void SetHasArea(bool Value) {
+        HasArea = Value;
+        if (OnAreaChanged)
+            OnAreaChanged();
+    }
     std::vector<TCall> Calls;
 
     // The calls made for the window Wnd.

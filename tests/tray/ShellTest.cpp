@@ -63,6 +63,20 @@ protected:
     ~QtShellTest() override { TPopupMenu::SetPopupHook({}); }
 };
 
+// An XEmbed tray's tip shows the description as its second line.
+TEST_F(QtShellTest, TheTipsSecondLineIsTheDescription) {
+    TTrayIcon Tray(nullptr, true);
+    Tray.SetHint("Lunaro 2.0");
+    Tray.SetShowHint(true);
+    Tray.SetDescription("Full moon, 100 % lit");
+    Tray.Loaded();
+    QSystemTrayIcon *Icon = QtShellTrayIcon(Tray.IconData().hWnd, 1);
+    ASSERT_NE(Icon, nullptr);
+    EXPECT_EQ(Icon->toolTip(), "Lunaro 2.0\nFull moon, 100 % lit");
+    Tray.SetShowHint(false);
+    EXPECT_EQ(Icon->toolTip(), "");
+}
+
 TEST_F(QtShellTest, AddWithoutNotificationAreaAnswersFalseAndKeepsTheIcon) {
     ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
     TTrayIcon Tray(nullptr, true);

@@ -5,7 +5,12 @@
 //   accuracy_driver localday COUNT SEED events of random local days at random zones, and the
 //                                       polar cases at zone +1 (local TDateTime, nan: none)
 //   accuracy_driver truephases FIRST LAST every true phase of the years, UT and JDE
+//   accuracy_driver converged COUNT SEED the local days of localday (same seed, same days), COUNT /
+//   4
+//                                       more at latitudes of 65 to 80, and the polar cases, each
+//                                       with the one-step and the converged events
 #include "app/PhaseModel.h"
+#include "astro/ConvergedEvents.h"
 #include "astro/LocalDay.h"
 #include "astro/MoonPhases.h"
 #include "astro/TimeFunc.h"
@@ -119,6 +124,48 @@ int LocalDay(int Count, unsigned Seed) {
     return 0;
 }
 
+void PrintBothLocalDay(TDateTime Day, double Longitude, double Latitude, double Zone,
+                       const char *Kind) {
+    const long double L = Longitude;
+    const long double B = Latitude;
+    std::printf("%s,%.1f,%.6f,%.6f,%.1f", Kind, Day, Longitude, Latitude, Zone);
+    for (bool IsSun : {true, false})
+        for (int Event : {evRise, evTransit, evSet})
+            std::printf(",%.9f", LocalDayEvent(IsSun, Event, L, B, Day, Zone));
+    for (bool IsSun : {true, false}) {
+        TDateTime E[3];
+        ConvergedLocalDayEvents(IsSun, L, B, Day, TDayOffset::Fixed(Zone), E);
+        for (int Event : {evRise, evTransit, evSet})
+            std::printf(",%.9f", E[Event]);
+    }
+    std::printf("\n");
+}
+
+int Converged(int Count, unsigned Seed) {
+    TRandomDays Random(Seed);
+    std::uniform_int_distribution<int> HalfHours(-24, 24);
+    std::puts("kind,day,longitude,latitude,zone,sunrise,suntransit,sunset,moonrise,moontransit,"
+              "moonset,c_sunrise,c_suntransit,c_sunset,c_moonrise,c_moontransit,c_moonset");
+    for (int i = 0; i < Count; ++i) {
+        const auto C = Random.Next();
+        PrintBothLocalDay(C.Day, C.Longitude, C.Latitude, HalfHours(Random.Random) * 0.5, "random");
+    }
+    // High latitudes, north and south.
+    TRandomDays High(Seed + 1);
+    High.Latitudes = std::uniform_real_distribution<double>(65.0, 80.0);
+    std::bernoulli_distribution South(0.5);
+    for (int i = 0; i < Count / 4; ++i) {
+        const auto C = High.Next();
+        const double Latitude = South(High.Random) ? -C.Latitude : C.Latitude;
+        PrintBothLocalDay(C.Day, C.Longitude, Latitude, HalfHours(High.Random) * 0.5, "high");
+    }
+    for (int Year : PolarYears)
+        for (int Month = 1; Month <= 12; ++Month)
+            for (double Latitude : PolarLatitudes)
+                PrintBothLocalDay(EncodeDate(Year, Month, 21), -15.0, Latitude, 1.0, "polar");
+    return 0;
+}
+
 int TruePhases(int FirstYear, int LastYear) {
     std::puts("phase,ut,jde");
     const TDateTime End = EncodeDate(LastYear + 1, 1, 1);
@@ -142,9 +189,11 @@ int main(int argc, char *argv[]) {
         return LocalDay(std::atoi(argv[2]), static_cast<unsigned>(std::atol(argv[3])));
     if (argc == 4 && std::strcmp(argv[1], "truephases") == 0)
         return TruePhases(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (argc == 4 && std::strcmp(argv[1], "converged") == 0)
+        return Converged(std::atoi(argv[2]), static_cast<unsigned>(std::atol(argv[3])));
     std::fprintf(stderr,
                  "usage: %s events COUNT SEED | seasons FIRST LAST | phases FIRST LAST | "
-                 "localday COUNT SEED | truephases FIRST LAST\n",
+                 "localday COUNT SEED | truephases FIRST LAST | converged COUNT SEED\n",
                  argv[0]);
     return 2;
 }

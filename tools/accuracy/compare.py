@@ -14,6 +14,7 @@ import math
 import statistics
 import subprocess
 import sys
+import types
 
 import ephem
 
@@ -240,6 +241,79 @@ def compare_local_days(rows):
     return diffs, by_zone, answers, worst, sorted(odd), large
 
 
+# The window's converged events against the one-step ones on the same local days. Whether a
+# local day has the event may differ where PyEphem's event lies within EDGE of a local midnight
+# or where the body only grazes the horizon: its upper limb turns within GRAZE of the standard
+# horizon between an hour before the local day and an hour after it.
+EDGE = 2 * MINUTE
+GRAZE = math.radians(3.0 / 60.0)
+BANDS = (('random', '|latitude| up to 65°'), ('high', 'latitudes 65° to 80°'))
+METHODS = (('', 'one step'), ('c_', 'converged'))
+
+
+def grazes(horizon, start, end):
+    """Whether the sampled height turns within GRAZE of the horizon between start and end."""
+    s = horizon.samples
+    for i in range(1, len(s) - 1):
+        t = horizon.start + i * horizon.step
+        if start <= t <= end and (s[i] - s[i - 1]) * (s[i + 1] - s[i]) <= 0 and abs(s[i]) < GRAZE:
+            return True
+    return False
+
+
+def near_edge(obs, horizon, kind, start, end, edge):
+    """Whether PyEphem has an event of this kind within edge of either local midnight."""
+    if kind == 'transit':
+        found = []
+        for t in (start, end):
+            for method in (obs.previous_transit, obs.next_transit):
+                obs.date = ephem.Date(t + TDT_TO_EPHEM)
+                found.append(float(method(horizon.body)) - TDT_TO_EPHEM)
+    else:
+        found = horizon.crossings(kind == 'rise')
+    return any(abs(e - m) <= edge for e in found for m in (start, end))
+
+
+def compare_converged(rows):
+    """Both methods' events of local days against PyEphem's within the same local day, by band
+    of latitude. Answers: [both have one, neither, differ near a midnight, differ where the body
+    grazes, differ otherwise]."""
+    diffs = {(p, b, key): [] for p, _ in METHODS for b, _ in BANDS + (('polar', ''),)
+             for _, _, key in LOCAL_COLUMNS}
+    answers = {(p, b, key): [0, 0, 0, 0, 0] for p, _ in METHODS
+               for b, _ in BANDS + (('polar', ''),) for _, _, key in LOCAL_COLUMNS}
+    worst = {(p, key): (0.0, None) for p, _ in METHODS for _, _, key in LOCAL_COLUMNS}
+    for row in rows:
+        day = float(row['day'])
+        zone = float(row['zone']) / 24.0
+        band = row['kind']
+        obs = observer(float(row['longitude']), float(row['latitude']))
+        horizons = {'Sun': day_horizon(obs, ephem.Sun, day), 'Moon': day_horizon(obs, ephem.Moon, day)}
+        start, end = day - zone, day + 1 - zone
+        for body, kind, key in LOCAL_COLUMNS:
+            horizon = horizons[body]
+            theirs = [e + zone for e in local_day_events(obs, horizon, kind, start, end)]
+            for prefix, _ in METHODS:
+                ours = float(row[prefix + key])
+                a = answers[(prefix, band, key)]
+                if math.isnan(ours) and not theirs:
+                    a[1] += 1
+                elif math.isnan(ours) or not theirs:
+                    if near_edge(obs, horizon, kind, start, end, EDGE):
+                        a[2] += 1
+                    elif kind != 'transit' and grazes(horizon, start - 1 / 24, end + 1 / 24):
+                        a[3] += 1
+                    else:
+                        a[4] += 1
+                else:
+                    a[0] += 1
+                    d = (ours - min(theirs, key=lambda e: abs(e - ours))) / MINUTE
+                    diffs[(prefix, band, key)].append(d)
+                    if band != 'polar' and abs(d) > abs(worst[(prefix, key)][0]):
+                        worst[(prefix, key)] = (d, row)
+    return diffs, answers, worst
+
+
 # PyEphem's Moon steps at 2950-01-01; its phases from then on are shown apart.
 STEP_YEAR = 2950
 PHASE_NAMES = ('New moon', 'First quarter', 'Full moon', 'Last quarter')
@@ -269,48 +343,57 @@ def compare_true_phases(rows):
     return ut, tt, by_century
 
 
-def main():
+def parse_args():
     ap = argparse.ArgumentParser()
     ap.add_argument('driver')
     ap.add_argument('--count', type=int, default=2000)
     ap.add_argument('--seed', type=int, default=20261220)
     ap.add_argument('--out', default='docs/accuracy.md')
-    args = ap.parse_args()
+    return ap.parse_args()
 
-    events = run(args.driver, 'events', args.count, args.seed)
-    columns, diffs, by_century, none_ours, none_theirs, worst, large = compare_events(events)
-    seasons = compare_seasons(run(args.driver, 'seasons', 1700, 2900))
-    phases = compare_phases(run(args.driver, 'phases', 1900, 2100))
+
+def collect(args):
+    """Runs the driver and compares each of its outputs with PyEphem."""
+    r = types.SimpleNamespace()
+    r.events = run(args.driver, 'events', args.count, args.seed)
+    (r.columns, r.diffs, r.by_century, r.none_ours, r.none_theirs, r.worst,
+     r.large) = compare_events(r.events)
+    r.seasons = compare_seasons(run(args.driver, 'seasons', 1700, 2900))
+    r.phases = compare_phases(run(args.driver, 'phases', 1900, 2100))
     local_rows = run(args.driver, 'localday', args.count, args.seed + 1)
-    (local_diffs, local_by_zone, local_answers, local_worst, local_odd,
-     local_large) = compare_local_days(local_rows)
-    true_ut, true_tt, true_by_century = compare_true_phases(
+    (r.local_diffs, r.local_by_zone, r.local_answers, r.local_worst, r.local_odd,
+     r.local_large) = compare_local_days(local_rows)
+    r.true_ut, r.true_tt, r.true_by_century = compare_true_phases(
         run(args.driver, 'truephases', 1600, 2999))
+    r.converged_rows = run(args.driver, 'converged', args.count, args.seed + 1)
+    r.conv_diffs, r.conv_answers, r.conv_worst = compare_converged(r.converged_rows)
+    return r
 
-    out = []
-    w = out.append
+
+def write_ut_days(w, args, r):
+    """The events of UT days, by event and by century, the days without one, the seasons."""
     w('# Accuracy against an independent ephemeris\n')
     w(f'Written by `tools/accuracy/compare.py` (PyEphem {ephem.__version__}); '
       f'{args.count} random days from 1700 to 2900 at random places with |latitude| up to 65°, '
-      f'seed {args.seed}, plus {len(events) - args.count} polar cases (latitudes 66° to 85° '
+      f'seed {args.seed}, plus {len(r.events) - args.count} polar cases (latitudes 66° to 85° '
       'north and 70° and 78° south on the 21st of every month of 1800, 2000 and 2200).\n')
     w('PyEphem is set to the standard altitudes the program uses (34′ of refraction below the '
       'horizon for the upper limb, no atmosphere of its own). Differences are ours minus '
       'PyEphem\'s nearest event of the same kind, in minutes, over the random days.\n')
     w('| Event | Compared | Median | 95th percentile | Maximum |')
     w('|---|---|---|---|---|')
-    for body, _, kind, key in columns:
-        med, p95, mx = stats(diffs[key])
-        w(f'| {body} {kind} | {len(diffs[key])} | {med} | {p95} | {mx} |')
+    for body, _, kind, key in r.columns:
+        med, p95, mx = stats(r.diffs[key])
+        w(f'| {body} {kind} | {len(r.diffs[key])} | {med} | {p95} | {mx} |')
     w('')
     w('By century (median / maximum of |difference| in minutes):\n')
-    centuries = sorted({c for key in by_century for c in by_century[key]})
-    w('| Century | ' + ' | '.join(f'{b} {k}' for b, _, k, _ in columns) + ' |')
-    w('|---|' + '---|' * len(columns))
+    centuries = sorted({c for key in r.by_century for c in r.by_century[key]})
+    w('| Century | ' + ' | '.join(f'{b} {k}' for b, _, k, _ in r.columns) + ' |')
+    w('|---|' + '---|' * len(r.columns))
     for c in centuries:
         cells = []
-        for _, _, _, key in columns:
-            v = [abs(x) for x in by_century[key].get(c, [])]
+        for _, _, _, key in r.columns:
+            v = [abs(x) for x in r.by_century[key].get(c, [])]
             cells.append(f'{statistics.median(v):.1f} / {max(v):.1f}' if v else '–')
         w(f'| {c} | ' + ' | '.join(cells) + ' |')
     w('')
@@ -319,15 +402,19 @@ def main():
       'included):\n')
     w('| Event | NoEvent, PyEphem agrees | NoEvent, PyEphem has one | We give a time, PyEphem says never |')
     w('|---|---|---|---|')
-    for body, _, kind, key in columns:
+    for body, _, kind, key in r.columns:
         if kind == 'transit':
             continue
-        a, d = none_ours[key]
-        w(f'| {body} {kind} | {a} | {d} | {none_theirs[key]} |')
+        a, d = r.none_ours[key]
+        w(f'| {body} {kind} | {a} | {d} | {r.none_theirs[key]} |')
     w('')
-    med, p95, mx = stats(seasons)
-    w(f'Equinoxes and solstices, every year from 1700 to 2900 ({len(seasons)} instants, UT): '
+    med, p95, mx = stats(r.seasons)
+    w(f'Equinoxes and solstices, every year from 1700 to 2900 ({len(r.seasons)} instants, UT): '
       f'median {med} min, 95th percentile {p95} min, maximum {mx} min.\n')
+
+
+def write_local_days(w, args, r):
+    """The events of local days and the answers to whether a local day has one."""
     w('## Events of the local day\n')
     w('The window shows the events that fall within the selected calendar day in the chosen '
       'zone, from local midnight to midnight (`LocalDayEvent`: the library\'s events of the UT '
@@ -342,18 +429,67 @@ def main():
       'otherwise, random / polar |')
     w('|---|---|---|---|---|---|---|---|')
     for body, kind, key in LOCAL_COLUMNS:
-        med, p95, mx = stats(local_diffs[key])
-        both, neither, near, random_other, polar_other = local_answers[key]
+        med, p95, mx = stats(r.local_diffs[key])
+        both, neither, near, random_other, polar_other = r.local_answers[key]
         w(f'| {body} {kind} | {both} | {med} | {p95} | {mx} | {neither} | {near} | '
           f'{random_other} / {polar_other} |')
     w('')
+
+
+def write_converged(w, args, r):
+    """The window's converged events beside the one-step ones, on the same local days."""
+    counts = {b: sum(1 for row in r.converged_rows if row['kind'] == b)
+              for b in ('random', 'high', 'polar')}
+    w('## Converged events of the local day\n')
+    w('The window asks the calendar for converged events (`ConvergedLocalDayEvents`): the '
+      'instants at which the upper limb crosses the standard horizon and the hour angle crosses '
+      '0 within the local day, each corrected from the body\'s exact topocentric place, with '
+      'its parallax and semidiameter at that instant and in dynamical time through the delta T '
+      'polynomials of Espenak and Meeus, until the correction is below a second. The one-step '
+      f'events beside them are those of `LocalDayEvent` above. The {counts["random"]} local '
+      f'days up to 65° are the ones above; {counts["high"]} more lie at latitudes of 65° to '
+      f'80°, north or south, with random zones (seed {args.seed + 2}), and the '
+      f'{counts["polar"]} polar cases are as above. Differences are in minutes where both '
+      'have the event, one step / converged.\n')
+    for band, caption in BANDS:
+        w(f'{caption.capitalize()}:\n')
+        w('| Event | Median | 95th percentile | Maximum | Answers differ, PyEphem\'s event '
+          'within 2 min of a midnight | Answers differ, the body grazes the horizon | '
+          'Answers differ otherwise |')
+        w('|---|---|---|---|---|---|---|')
+        for body, kind, key in LOCAL_COLUMNS:
+            cells = [stats(r.conv_diffs[(p, band, key)]) for p, _ in METHODS]
+            answers = [r.conv_answers[(p, band, key)] for p, _ in METHODS]
+            w(f'| {body} {kind} | {cells[0][0]} / {cells[1][0]} | {cells[0][1]} / {cells[1][1]} | '
+              f'{cells[0][2]} / {cells[1][2]} | {answers[0][2]} / {answers[1][2]} | '
+              f'{answers[0][3]} / {answers[1][3]} | {answers[0][4]} / {answers[1][4]} |')
+        w('')
+    w('Polar cases (answers, one step / converged):\n')
+    w('| Event | Both have one | Neither has one | Differ near a midnight | Differ, grazing | '
+      'Differ otherwise |')
+    w('|---|---|---|---|---|---|')
+    for body, kind, key in LOCAL_COLUMNS:
+        a = [r.conv_answers[(p, 'polar', key)] for p, _ in METHODS]
+        w(f'| {body} {kind} | ' + ' | '.join(f'{a[0][i]} / {a[1][i]}' for i in range(5)) + ' |')
+    w('')
+    w('A body grazes the horizon when its upper limb\'s height above the standard horizon turns '
+      '(a highest or a lowest point of PyEphem\'s height sampled every ten minutes) within 3′ '
+      'of it, between an hour before the local day and an hour after it: there a difference of '
+      'an arcsecond in the place decides whether it rises at all. The frozen sample of the tests '
+      '(tests/astro/data/pyephem_converged_days.csv) holds the goals: the Sun within 30 s and '
+      'the Moon within a minute up to 65°, the Moon within 3 minutes from 65° to 80°, and the '
+      'same answers except near a midnight or where the body grazes the horizon.\n')
+
+
+def write_phase_days(w, args, r):
+    """How far the month list's phase days lie from the true phases."""
     w('## Mean phase days against the true phases, 1900 to 2100\n')
     w('For each true phase (PyEphem, UT day) the distance in days to the nearest day that the '
       'month list shows for that phase ("+/- 1 day").\n')
     w('| Phase | 0 days | 1 day | 2 days | more |')
     w('|---|---|---|---|---|')
     names = {'new': 'New Moon', 'first': 'First Quarter', 'full': 'Full Moon', 'last': 'Last Quarter'}
-    for kind, counts in phases.items():
+    for kind, counts in r.phases.items():
         total = sum(counts.values())
         more = sum(v for k, v in counts.items() if k > 2)
 
@@ -362,7 +498,11 @@ def main():
         w(f'| {names[kind]} | {pct(counts.get(0, 0))} | {pct(counts.get(1, 0))} | '
           f'{pct(counts.get(2, 0))} | {pct(more)} |')
     w('')
-    total = sum(len(v[0]) for v in true_by_century.values())
+
+
+def write_true_phases(w, args, r):
+    """The true phases against PyEphem's, by phase and by century."""
+    total = sum(len(v[0]) for v in r.true_by_century.values())
     w('## True phases, 1600 to 2999\n')
     w(f'Every true phase from 1600 to 2999 ({total} instants; Meeus chapter 49 with its '
       'periodic terms and additional corrections, in universal time through the delta T '
@@ -374,21 +514,24 @@ def main():
       'TT 95th percentile | TT maximum |')
     w('|---|---|---|---|---|---|---|---|')
     for k in range(4):
-        u, t = stats(true_ut[k]), stats(true_tt[k])
-        w(f'| {PHASE_NAMES[k]} | {len(true_ut[k])} | {u[0]} | {u[1]} | {u[2]} | {t[0]} | '
+        u, t = stats(r.true_ut[k]), stats(r.true_tt[k])
+        w(f'| {PHASE_NAMES[k]} | {len(r.true_ut[k])} | {u[0]} | {u[1]} | {u[2]} | {t[0]} | '
           f'{t[1]} | {t[2]} |')
     w('')
     w('By century (median / maximum of |difference| in minutes):\n')
     w('| Century | UT | TT |')
     w('|---|---|---|')
-    for c in sorted(true_by_century):
-        u = [abs(x) for x in true_by_century[c][0]]
-        t = [abs(x) for x in true_by_century[c][1]]
+    for c in sorted(r.true_by_century):
+        u = [abs(x) for x in r.true_by_century[c][0]]
+        t = [abs(x) for x in r.true_by_century[c][1]]
         label = f'{STEP_YEAR}–2999' if c == STEP_YEAR else (f'{c}–{STEP_YEAR - 1}'
                                                             if c + 100 > STEP_YEAR else str(c))
         w(f'| {label} | {statistics.median(u):.2f} / {max(u):.2f} | '
           f'{statistics.median(t):.2f} / {max(t):.2f} |')
     w('')
+
+def write_causes(w, args, r):
+    """What the differences come from."""
     w('## What the differences come from\n')
     w('- **No delta T in rise, set and seasons.** These take dynamical time as universal '
       'time, as their method does (the true phases do apply delta T). PyEphem applies delta T, which is about a minute today and grows to about an hour '
@@ -404,9 +547,9 @@ def main():
     w('- **One correction step, mean sidereal time, short series.** These keep the Sun within '
       'a fraction of a minute; near the polar circles, where the Sun or the Moon only grazes '
       'the horizon, one step is not enough and the polar rows show the largest differences.')
-    if large:
-        w(f'- **Grazing Moon.** {len(large)} of the random Moon rises and sets differ by more than '
-          f'20 minutes, all at latitudes of {min(large):.1f}° or more (north or south), where the '
+    if r.large:
+        w(f'- **Grazing Moon.** {len(r.large)} of the random Moon rises and sets differ by more than '
+          f'20 minutes, all at latitudes of {min(r.large):.1f}° or more (north or south), where the '
           'Moon\'s path meets the horizon at a shallow angle and its declination changes fast: '
           'the single correction step then lands far from the event, or finds one on a day '
           'when the Moon, by PyEphem, does not rise or set at that time at all.')
@@ -415,15 +558,23 @@ def main():
       'within minutes of a local midnight, a difference of a few minutes puts it in the other '
       'day, and one side has the event that day while the other has none; those cases are '
       'counted apart.' + (
-          f' The {len(local_odd)} events of random days whose answers differ otherwise are '
-          'Moon events at latitudes of ' + ', '.join(f'{lat:.1f}°' for lat, _ in local_odd) + ' (north or '
+          f' The {len(r.local_odd)} events of random days whose answers differ otherwise are '
+          'Moon events at latitudes of ' + ', '.join(f'{lat:.1f}°' for lat, _ in r.local_odd) + ' (north or '
           'south): the grazing Moon, where the single correction step of a UT day lands in '
-          'another day or finds no event.' if local_odd else '') +
+          'another day or finds no event.' if r.local_odd else '') +
       ' The polar rows differ where the body only grazes the horizon.' + (
-          f' Where both have the event, {len(local_large)} random Moon events differ by more '
-          f'than 20 minutes, all at latitudes of {min(local_large):.1f}° or more: the same '
+          f' Where both have the event, {len(r.local_large)} random Moon events differ by more '
+          f'than 20 minutes, all at latitudes of {min(r.local_large):.1f}° or more: the same '
           'grazing Moon, up to one side\'s event at the start of the day and the other\'s at '
-          'its end.' if local_large else ''))
+          'its end.' if r.local_large else ''))
+    w('- **Converged events.** The window\'s events apply delta T, take the Moon\'s '
+      'topocentric place with the standard altitude of the upper limb alone (the parallax '
+      'counted once), the apparent sidereal time, and are solved to the second from the places '
+      'at their instants. What remains is the short series of the places (the Moon within a '
+      'few arcseconds of PyEphem\'s, the Sun within about 0.01°, which is up to a few seconds '
+      'of time where the Sun climbs slowly) and, far from the present, the two delta T: they '
+      'part by up to 25 s between 1600 and 2999, which moves a moonrise by about a second, so '
+      'that the comparison uses our own delta T throughout.')
     w('- **True phases.** The periodic terms of chapter 49 keep the phase theory within a '
       'fraction of a minute of PyEphem. In universal time the two delta T differ a little: '
       'PyEphem\'s table and the polynomials part by up to about 15 s around 1650 and 20 s '
@@ -436,20 +587,43 @@ def main():
       'are phases whose day the list cannot show: 29 February is never scanned, and a label '
       'holds at most two days.')
     w('')
+
+
+def write_largest(w, args, r):
+    """The largest difference of each event."""
     w('## Largest differences\n')
-    for body, _, kind, key in columns:
-        d, row = worst[key]
+    for body, _, kind, key in r.columns:
+        d, row = r.worst[key]
         if row is not None:
             w(f'- {body} {kind}: {d:+.1f} min on TDateTime {row["day"]} at longitude '
               f'{float(row["longitude"]):.2f} (west positive), latitude {float(row["latitude"]):.2f} '
               f'({row["kind"]})')
     for body, kind, key in LOCAL_COLUMNS:
-        d, row = local_worst[key]
+        d, row = r.local_worst[key]
         if row is not None:
             w(f'- {body} {kind} of a local day: {d:+.1f} min on TDateTime {row["day"]} at '
               f'longitude {float(row["longitude"]):.2f}, latitude {float(row["latitude"]):.2f}, '
               f'zone {float(row["zone"]):+.1f} ({row["kind"]})')
+    if hasattr(r, 'conv_worst'):
+        for body, kind, key in LOCAL_COLUMNS:
+            d, row = r.conv_worst[('c_', key)]
+            if row is not None:
+                w(f'- {body} {kind} of a local day, converged: {d:+.2f} min on TDateTime '
+                  f'{row["day"]} at longitude {float(row["longitude"]):.2f}, latitude '
+                  f'{float(row["latitude"]):.2f}, zone {float(row["zone"]):+.1f} ({row["kind"]})')
     w('')
+
+
+STEPS = (write_ut_days, write_local_days, write_converged, write_phase_days, write_true_phases, write_causes,
+         write_largest)
+
+
+def main():
+    args = parse_args()
+    r = collect(args)
+    out = []
+    for step in STEPS:
+        step(out.append, args, r)
     text = '\n'.join(out) + '\n'
     with open(args.out, 'w', encoding='utf-8') as f:
         f.write(text)

@@ -146,8 +146,10 @@ def on_colour(rgba, colour):
 
 
 # ---------------------------------------------------------------- Moon pictures and phase icons
-def make_moon_pictures(mp):
-    disc = Disc(mp, size=300, radius_frac=0.48, ss=4)
+def make_moon_pictures(mp, scale=1):
+    """The 28 photographs at 300 x 300 pixels times scale; every scale samples the same grid of
+    1200 x 1200 points, so the pictures of all scales show the same Moon."""
+    disc = Disc(mp, size=300 * scale, radius_frac=0.48, ss=4 // scale)
     pics = {}
     for n, (e, waxing) in PICTURES.items():
         grey, _ = disc.render(e, waxing, earthshine=0.006, target=0.75)
@@ -241,60 +243,67 @@ PARALLELS = (60, 30, 0, -30, -60)
 ZONES = range(-11, 12)
 
 
-def make_world_map(earth_path):
-    """360 x 180, one pixel per degree: pixel (x, y) shows longitude x - 180 east and latitude 90 - y,
-    so it averages longitudes x - 180.5 .. x - 179.5 and latitudes 90.5 - y .. 89.5 - y."""
+def make_world_map(earth_path, k=1):
+    """360 x 180 pixels times k, k pixels per degree: at k = 1 pixel (x, y) shows longitude x - 180
+    east and latitude 90 - y, so it averages longitudes x - 180.5 .. x - 179.5 and latitudes
+    90.5 - y .. 89.5 - y; at k = 2 each of those cells is 2 x 2 pixels. The graticule, the labels
+    and the time-zone numbers stand on the same cells at every k."""
+    W, H = 360 * k, 180 * k
     with Image.open(earth_path) as src:
-        big = np.asarray(src.convert('RGB').resize((1440, 720), Image.LANCZOS))
-    # at 4 px per degree, move the cell edges half a degree west and north, then average 4 x 4 blocks
-    big = np.roll(big, 2, axis=1)                                       # column 0 starts at 180.5 W
-    big = np.concatenate([np.repeat(big[:1], 2, axis=0), big[:-2]], axis=0)  # row 0 starts at 90.5 N
-    m = big.reshape(180, 4, 360, 4, 3).mean(axis=(1, 3)).round() / 255.0
+        big = np.asarray(src.convert('RGB').resize((4 * W, 4 * H), Image.LANCZOS))
+    # at 4k px per degree, move the cell edges half a degree west and north, then average 4 x 4 blocks
+    big = np.roll(big, 2 * k, axis=1)                                   # column 0 starts at 180.5 W
+    big = np.concatenate([np.repeat(big[:1], 2 * k, axis=0), big[:-2 * k]], axis=0)  # row 0: 90.5 N
+    m = big.reshape(H, 4, W, 4, 3).mean(axis=(1, 3)).round() / 255.0
     m = np.clip(m * 1.05 + 0.02, 0.0, 1.0)        # lift the oceans a little so the labels read
     im = Image.fromarray((m * 255 + 0.5).astype(np.uint8), 'RGB').convert('RGBA')
 
-    # dashed graticule every 30 degrees, 2 pixels on and 2 off, on x = 180 + lon and y = 90 - lat
-    grid = np.zeros((180, 360, 4), np.uint8)
-    rows = np.arange(180)
-    cols = np.arange(360)
+    # dashed graticule every 30 degrees, 2 degrees on and 2 off, on the cells x = 180 + lon and
+    # y = 90 - lat
+    grid = np.zeros((H, W, 4), np.uint8)
+    rows = np.arange(H)
+    cols = np.arange(W)
     for x in range(30, 360, 30):
-        grid[rows[rows % 4 < 2], x] = (255, 255, 255, 150)
+        for i in range(k):
+            grid[rows[rows // k % 4 < 2], k * x + i] = (255, 255, 255, 150)
     for y in range(30, 180, 30):
-        grid[y, cols[cols % 4 < 2]] = (255, 255, 255, 150)
+        for i in range(k):
+            grid[k * y + i, cols[cols // k % 4 < 2]] = (255, 255, 255, 150)
     im.alpha_composite(Image.fromarray(grid, 'RGBA'))
 
     # translucent navy bands under the meridian labels and the time-zone strip
-    band = np.zeros((180, 360, 4), np.uint8)
-    band[0:9] = (0, 0, 40, 140)
-    band[172:180] = (0, 0, 40, 170)
+    band = np.zeros((H, W, 4), np.uint8)
+    band[0:9 * k] = (0, 0, 40, 140)
+    band[172 * k:180 * k] = (0, 0, 40, 170)
     im.alpha_composite(Image.fromarray(band, 'RGBA'))
 
-    txt = Image.new('RGBA', (360, 180), (0, 0, 0, 0))
+    txt = Image.new('RGBA', (W, H), (0, 0, 0, 0))
     t = ImageDraw.Draw(txt)
-    f = font(FONT_CONDENSED_BOLD, 8)
+    f = font(FONT_CONDENSED_BOLD, 8 * k)
 
     def shadow_text(x, y, s):
-        t.text((x + 1, y + 1), s, font=f, fill=(0, 0, 0, 200))
+        t.text((x + k, y + k), s, font=f, fill=(0, 0, 0, 200))
         t.text((x, y), s, font=f, fill=(255, 255, 255, 255))
 
     # meridian labels along the top, their ink centred on the meridian's pixel column
     for lon in MERIDIANS:
         s = meridian_text(lon)
         l, _, r, _ = f.getbbox(s)
-        shadow_text(round(180 + lon + 0.5 - (l + r) / 2.0), -1, s)
+        shadow_text(round(k * (180 + lon + 0.5) - (l + r) / 2.0), -k, s)
     # parallel labels along the left edge, their ink ending two rows above the line
     for lat in PARALLELS:
         s = parallel_text(lat)
         _, _, _, b = f.getbbox(s)
-        shadow_text(2, 90 - lat - 1 - b, s)
+        shadow_text(2 * k, k * (90 - lat - 1) - b, s)
     im.alpha_composite(txt)
 
-    # nominal time-zone numbers along the bottom, one every 15 degrees, centred on the zone's meridian
+    # nominal time-zone numbers along the bottom, one every 15 degrees, centred on the zone's
+    # meridian: a bitmap font, each of its pixels k x k
     zones = np.zeros((180, 360, 4), np.uint8)
     for z in ZONES:
         s = zone_text(z)
         draw_glyphs(zones, s, 180 + 15 * z - (glyph_ink_width(s) - 1) // 2, 173, (255, 230, 90, 255))
-    im.alpha_composite(Image.fromarray(zones, 'RGBA'))
+    im.alpha_composite(enlarge(Image.fromarray(zones, 'RGBA'), k))
     return im.convert('RGB')
 
 
@@ -539,11 +548,14 @@ def main(argv=None):
 
     mp = load_map(os.path.join(a.sources, MOON_MAP))
     pics = make_moon_pictures(mp)
+    # For screens of two device pixels per pixel: Qt's "@2x" names.
+    pics2x = make_moon_pictures(mp, 2)
     tray = {size: make_tray_icons(mp, size) for size in TRAY_SIZES}
     tray16, tray32 = tray[16], tray[32]
     icons = {s: make_program_icon(s) for s in PROGRAM_ICON_SIZES}
     symbols = make_symbols(mp)
     worldmap = make_world_map(os.path.join(a.sources, EARTH_MAP))
+    worldmap2x = make_world_map(os.path.join(a.sources, EARTH_MAP), 2)
     background = make_background(mp)
     sun = make_sun()
     marker = make_marker()
@@ -552,6 +564,8 @@ def main(argv=None):
     files = {}
     for n in range(1, 29):
         files[f'moon/moon{n:02d}.png'] = pics[n]
+    for n in range(1, 29):
+        files[f'moon/moon{n:02d}@2x.png'] = pics2x[n].convert('L')   # grey: a third of the bytes
     for size in TRAY_SIZES:
         for n in range(1, 29):
             files[f'tray{size}/tray{n:02d}.png'] = tray[size][n]
@@ -561,6 +575,7 @@ def main(argv=None):
     # uncompressed, so that start-up pays for no decoding (nor loads a JPEG decoder).
     files['background.bmp'] = as_jpeg_decodes(background)
     files['worldmap.png'] = worldmap
+    files['worldmap@2x.png'] = worldmap2x
     files['prick.png'] = marker
     for name, im in symbols.items():
         files[f'symbols/{name}.png'] = im
