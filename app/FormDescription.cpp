@@ -125,7 +125,7 @@ const char *const MoonCredit =
 // clang-format off
 const TFormRow FormDescription[] = {
     {.Name = "Image29", .Member = Member<&TForm1::Image29>, .Width = 632, .Height = 446,
-     .Text = ":/background.jpg", .Flags = fStretch | fShownFirst, .Accessible = "Background"},
+     .Text = ":/background.bmp", .Flags = fStretch | fShownFirst, .Accessible = "Background"},
     {.Name = "Panel1", .Member = Member<&TForm1::Panel1>, .Width = 310, .Height = 310,
      .Accessible = "Moon phase",
      .Description = "The Moon as it looks on the chosen day; its menu turns it as seen from the place"},

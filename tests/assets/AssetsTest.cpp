@@ -3,6 +3,7 @@
 // the world map.
 #include <QDirIterator>
 #include <QImage>
+#include <QResource>
 #include <QSet>
 #include <QSize>
 #include <QString>
@@ -53,7 +54,7 @@ std::vector<TExpected> ExpectedPictures() {
     }
     for (int s : IconSizes)
         all.push_back({QStringLiteral(":/icon/lunaro-%1.png").arg(s), {s, s}});
-    all.push_back({":/background.jpg", {632, 446}});
+    all.push_back({":/background.bmp", {632, 446}});
     all.push_back({":/worldmap.png", {360, 180}});
     all.push_back({":/worldmap@2x.png", {720, 360}});
     all.push_back({":/prick.png", {5, 5}});
@@ -79,7 +80,7 @@ TEST(AssetResources, HoldNoOtherPictures) {
     for (const TExpected &e : ExpectedPictures())
         expected.insert(e.Name);
     QSet<QString> found;
-    QDirIterator it(":/", {"*.png", "*.jpg"}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(":/", {"*.png", "*.jpg", "*.bmp"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString name = it.next();
         if (!name.startsWith(":/qt-project.org/"))
@@ -617,8 +618,19 @@ TEST(SmallPictures, SunIsAnOrangeDiscWithRaysInTransparentCorners) {
         EXPECT_EQ(qAlpha(sun.pixel(corner)), 0);
 }
 
+// The first frame's photograph is read without decoding: an uncompressed picture, stored
+// uncompressed in the resources.
+TEST(SmallPictures, BackgroundIsStoredUncompressed) {
+    const QResource Background(QStringLiteral(":/background.bmp"));
+    ASSERT_TRUE(Background.isValid());
+    EXPECT_EQ(Background.compressionAlgorithm(), QResource::NoCompression);
+    const QImage bg = Load(":/background.bmp");
+    // 24 bits per pixel in rows of whole 4-byte words, and a header.
+    EXPECT_GE(Background.size(), qint64(bg.width()) * bg.height() * 3);
+}
+
 TEST(SmallPictures, BackgroundIsDarkEnoughForWhiteCaptions) {
-    const QImage bg = Load(":/background.jpg");
+    const QImage bg = Load(":/background.bmp");
     ASSERT_FALSE(bg.isNull());
     std::vector<int> lum;
     for (int y = 0; y < bg.height(); ++y)

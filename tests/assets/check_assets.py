@@ -94,7 +94,7 @@ class ReproductionTest(unittest.TestCase):
         entries = [(f.get('alias'), f.text) for q in root.iter('qresource') for f in q.iter('file')]
         self.assertEqual([q.get('prefix') for q in root.iter('qresource')], ['/'])
         self.assertEqual({path for _, path in entries},
-                         {f for f in files_under(ASSETS) if f.endswith(('.png', '.jpg'))})
+                         {f for f in files_under(ASSETS) if f.endswith(('.png', '.jpg', '.bmp'))})
         self.assertTrue(all(alias == path for alias, path in entries))
 
 

@@ -13,6 +13,7 @@ Needs Debian's python3-pil and python3-numpy, and the DejaVu fonts of fonts-deja
 fonts-dejavu-extra.
 """
 import argparse
+import io
 import math
 import os
 import sys
@@ -112,13 +113,24 @@ def font(path, px):
     return ImageFont.truetype(path, px)
 
 
+def as_jpeg_decodes(im):
+    """The picture as it shows once stored as a JPEG of quality 92 and decoded again (libjpeg
+    decodes it to the same pixels here as in Qt)."""
+    buf = io.BytesIO()
+    im.convert('RGB').save(buf, format='JPEG', quality=92, subsampling=0, optimize=False,
+                           progressive=False)
+    buf.seek(0)
+    with Image.open(buf) as decoded:
+        return decoded.convert('RGB')
+
+
 def save(im, path):
-    """Writes a PNG, or a JPEG for a .jpg name, with fixed options and no metadata."""
+    """Writes a PNG, or an uncompressed BMP for a .bmp name, with fixed options and no
+    metadata."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
     im.info = {}
-    if path.endswith('.jpg'):
-        im.convert('RGB').save(path, format='JPEG', quality=92, subsampling=0, optimize=False,
-                               progressive=False)
+    if path.endswith('.bmp'):
+        im.convert('RGB').save(path, format='BMP')
     else:
         im.save(path, format='PNG', optimize=False, compress_level=9)
 
@@ -393,7 +405,9 @@ def make_vertical_word(word, w, h):
 # ---------------------------------------------------------------- resource file
 def write_qrc(path, names):
     lines = ['<!DOCTYPE RCC>', '<RCC version="1.0">', '  <qresource prefix="/">']
-    lines += [f'    <file alias="{n}">{n}</file>' for n in names]
+    raw = ' compression-algorithm="none"'
+    # An uncompressed picture stays uncompressed in the program: it is read without decoding.
+    lines += [f'    <file alias="{n}"{raw if n.endswith(".bmp") else ""}>{n}</file>' for n in names]
     lines += ['  </qresource>', '</RCC>', '']
     with open(path, 'w', encoding='utf-8', newline='\n') as fh:
         fh.write('\n'.join(lines))
@@ -471,7 +485,7 @@ def contact_sheet(pics, tray16, tray32, icons, symbols, sun, marker, words, worl
     sheet.paste(on_colour(enlarge(marker, 8), (128, 128, 128)), (8 + 540, y + 16 + 30))
     y += 16 + 100 + 14
 
-    heading('World map 360 x 180 (worldmap.png) and background 632 x 446 (background.jpg)')
+    heading('World map 360 x 180 (worldmap.png) and background 632 x 446 (background.bmp)')
     sheet.paste(worldmap, (8, y))
     sheet.paste(enlarge(worldmap, 2), (8 + 360 + 16, y))
     sheet.paste(background, (8 + 360 + 16 + 720 + 16, y))
@@ -557,8 +571,9 @@ def main(argv=None):
             files[f'tray{size}/tray{n:02d}.png'] = tray[size][n]
     for s in PROGRAM_ICON_SIZES:
         files[f'icon/lunaro-{s}.png'] = icons[s]
-    # A photograph decodes several times faster from JPEG than from PNG, which start-up feels.
-    files['background.jpg'] = background
+    # The background photograph fills the first frame: stored as the pixels its JPEG decodes to,
+    # uncompressed, so that start-up pays for no decoding (nor loads a JPEG decoder).
+    files['background.bmp'] = as_jpeg_decodes(background)
     files['worldmap.png'] = worldmap
     files['worldmap@2x.png'] = worldmap2x
     files['prick.png'] = marker
