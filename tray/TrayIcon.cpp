@@ -34,11 +34,6 @@ void TTrayIcon::SetHint(const QString &Value) {
     ModifyIcon();
 }
 
-void TTrayIcon::SetDescription(const QString &Value) {
-    FDescription = Value;
-    ModifyIcon();
-}
-
 void TTrayIcon::SetShowHint(bool Value) {
     FShowHint = Value;
     ModifyIcon();

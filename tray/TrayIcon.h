@@ -37,8 +37,10 @@ public:
     const QString &Hint() const { return FHint; }
     void SetHint(const QString &Value);
     // A longer text below the tip, where the notification area shows one; shown with the tip.
+    // Setting it, as setting the picture, leaves the notification area as it is until the
+    // next shell call.
     const QString &Description() const { return FDescription; }
-    void SetDescription(const QString &Value);
+    void SetDescription(const QString &Value) { FDescription = Value; }
     bool ShowHint() const { return FShowHint; }
     void SetShowHint(bool Value);
     // The picture; setting it copies it and leaves the notification area as it is.

@@ -73,6 +73,10 @@ TEST_F(QtShellTest, TheTipsSecondLineIsTheDescription) {
     QSystemTrayIcon *Icon = QtShellTrayIcon(Tray.IconData().hWnd, 1);
     ASSERT_NE(Icon, nullptr);
     EXPECT_EQ(Icon->toolTip(), "Lunaro 2.0\nFull moon, 100 % lit");
+    Tray.SetDescription("Waning gibbous, 99 % lit");
+    EXPECT_EQ(Icon->toolTip(), "Lunaro 2.0\nFull moon, 100 % lit") << "until the next call";
+    Tray.ModifyIcon();
+    EXPECT_EQ(Icon->toolTip(), "Lunaro 2.0\nWaning gibbous, 99 % lit");
     Tray.SetShowHint(false);
     EXPECT_EQ(Icon->toolTip(), "");
 }

@@ -48,7 +48,7 @@ TEST_F(TrayHostTest, WindowHiddenWhenTheTrayHostEndsShowsMinimizedAndTheIconCome
     ASSERT_TRUE(Host.Start());
     ASSERT_TRUE(QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, WaitMs));
     EXPECT_TRUE(WaitEmbedded());
-    EXPECT_EQ(Icon()->toolTip(), "Lunaro 2.0");
+    EXPECT_EQ(Icon()->toolTip().section(QLatin1Char('\n'), 0, 0), "Lunaro 2.0");
     Form->showNormal();
     QTest::mouseClick(Form->Button2, Qt::LeftButton);
     EXPECT_EQ(Form->HiddenToTray, 1);
