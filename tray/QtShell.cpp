@@ -39,21 +39,27 @@ const QString WatcherPath = QStringLiteral("/StatusNotifierWatcher");
 // answers, not the panel.
 constexpr int BusQueryTimeout = 500;
 
+QDBusMessage AskWatcherOwner() {
+    QDBusMessage Ask = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    Ask << WatcherService;
+    return Ask;
+}
+
 // Whether a StatusNotifierWatcher serves the session: then the icons are StatusNotifierItems.
-bool WatcherOnTheBus() {
+// Nothing when the bus did not answer in time.
+std::optional<bool> WatcherOnTheBus() {
     const QString Platform = QGuiApplication::platformName();
     if (Platform != QLatin1String("xcb") && !Platform.startsWith(QLatin1String("wayland")))
         return false;
     QDBusConnection Bus = QDBusConnection::sessionBus();
     if (!Bus.isConnected())
         return false;
-    QDBusMessage Ask = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
-    Ask << WatcherService;
-    const QDBusMessage Reply = Bus.call(Ask, QDBus::Block, BusQueryTimeout);
-    return Reply.type() == QDBusMessage::ReplyMessage && !Reply.arguments().isEmpty() &&
-           Reply.arguments().constFirst().toBool();
+    const QDBusMessage Reply = Bus.call(AskWatcherOwner(), QDBus::Block, BusQueryTimeout);
+    if (Reply.type() != QDBusMessage::ReplyMessage || Reply.arguments().isEmpty())
+        return std::nullopt;
+    return Reply.arguments().constFirst().toBool();
 }
 
 // The picture in every size of NotificationAreaSizes: a size the picture has is taken as it is,
@@ -217,10 +223,23 @@ void TQtShell::Start() {
     if (FHost)
         return;
     FHost = new QObject(QCoreApplication::instance());
-    FStatusNotifier = FWatcherThere = FHostRegistered = WatcherOnTheBus();
+    const std::optional<bool> Watcher = WatcherOnTheBus();
+    FStatusNotifier = FWatcherThere = FHostRegistered = Watcher.value_or(false);
     if (FWatcherThere)
         AskHost();
     QDBusConnection Bus = QDBusConnection::sessionBus();
+    if (Bus.isConnected() && !Watcher) {
+        // A bus too busy to answer in time: the icons start as tray icons and become
+        // StatusNotifierItems once it says a watcher is there.
+        auto *Pending = new QDBusPendingCallWatcher(Bus.asyncCall(AskWatcherOwner()), FHost);
+        QObject::connect(Pending, &QDBusPendingCallWatcher::finished, FHost,
+                         [this](QDBusPendingCallWatcher *Call) {
+                             const QDBusPendingReply<bool> Reply = *Call;
+                             Call->deleteLater();
+                             if (Reply.isValid() && Reply.value() && !FWatcherThere)
+                                 WatcherAppeared();
+                         });
+    }
     if (Bus.isConnected()) {
         auto *Watch = new QDBusServiceWatcher(WatcherService, Bus,
                                               QDBusServiceWatcher::WatchForOwnerChange, FHost);

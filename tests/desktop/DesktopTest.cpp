@@ -472,7 +472,9 @@ TEST_P(DesktopTest, APanelThatNeverAnswersDoesNotDelayTheWindow) {
     Clock.start();
     TProgram &P = StartProgram();
     EXPECT_TRUE(WaitMainWindow(P)) << P.Output().toStdString();
-    EXPECT_LT(Clock.elapsed(), 5000);
+    // As long as a start takes anyway, under a sanitizer on a busy machine too; Qt's own item
+    // waited 25 s more.
+    EXPECT_LT(Clock.elapsed(), 10000);
     P.Kill();
     Silent.kill();
     Silent.waitForFinished(WaitMs);

@@ -171,6 +171,13 @@ TEST_F(SingleInstanceTest, AtTheDescriptorLimitTheCopyPausesInsteadOfSpinningAnd
     ASSERT_EQ(First.Claim(), TSingleInstance::ciFirst);
     bool Shown = false;
     First.Serve([&](QObject *) { Shown = true; });
+    // Once answered normally and the event loop run once, before descriptors run out: the
+    // sanitizers' first look at a type needs descriptors of their own.
+    EXPECT_EQ(ClaimFromAnotherStart(), TSingleInstance::ciAnswered);
+    Shown = false;
+    QEventLoop Loop;
+    QTimer::singleShot(0, &Loop, &QEventLoop::quit);
+    Loop.exec();
     const int Client = ConnectNow();
     ASSERT_GE(Client, 0);
     ASSERT_EQ(send(Client, "show\n", 5, MSG_NOSIGNAL), 5);
@@ -190,7 +197,6 @@ TEST_F(SingleInstanceTest, AtTheDescriptorLimitTheCopyPausesInsteadOfSpinningAnd
     int WakeUps = 0;
     auto Counter = QObject::connect(QAbstractEventDispatcher::instance(),
                                     &QAbstractEventDispatcher::awake, [&] { ++WakeUps; });
-    QEventLoop Loop;
     QTimer::singleShot(500, &Loop, &QEventLoop::quit);
     Loop.exec();
     QObject::disconnect(Counter);
