@@ -4,11 +4,10 @@
 // moonset, polar days and nights of the Sun, and the days of the change of summer time.
 #include "astro/ConvergedEvents.h"
 #include "AstroTestSupport.h"
+#include "FrozenDays.h"
 #include "astro/DeltaT.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,54 +16,23 @@ namespace {
 using astrotest::Second;
 constexpr double Minute = 1.0 / 1440;
 
-struct TFrozenRow {
-    std::string Kind, Body, Event, Date;
-    TDateTime Day = 0;
-    long double Longitude = 0, Latitude = 0;
-    TDayOffset Zone;
-    bool HasEvent = false;
-    TDateTime Local = 0; // PyEphem's event in local time, when HasEvent
-    double DeltaT = 0;   // PyEphem's, seconds
-    bool Edge = false;   // PyEphem has an event of the kind within 2 minutes of a local midnight
-    bool Graze = false;  // the upper limb turns within 3' of the horizon around the day
+struct TFrozenRow : astrotest::TFrozenDay {
+    double DeltaT = 0;  // PyEphem's, seconds
+    bool Edge = false;  // PyEphem has an event of the kind within 2 minutes of a local midnight
+    bool Graze = false; // the upper limb turns within 3' of the horizon around the day
 
     int EventCode() const { return Event == "rise" ? evRise : Event == "set" ? evSet : evTransit; }
 };
 
 std::vector<TFrozenRow> ReadRows() {
     std::vector<TFrozenRow> Rows;
-    std::ifstream File(std::string(LUNARO_ASTRO_TEST_DATA) + "/pyephem_converged_days.csv");
-    std::string Line;
-    std::getline(File, Line); // column names
-    while (std::getline(File, Line)) {
-        std::vector<std::string> F;
-        std::stringstream Fields(Line);
-        std::string Field;
-        while (std::getline(Fields, Field, ','))
-            F.push_back(Field);
-        if (F.size() != 14) {
-            ADD_FAILURE() << "bad row: " << Line;
-            continue;
-        }
+    for (astrotest::TFrozenDay &D : astrotest::ReadFrozenDays("pyephem_converged_days.csv", 14)) {
         TFrozenRow R;
-        R.Kind = F[0];
-        R.Body = F[1];
-        R.Event = F[2];
-        R.Date = F[3];
-        R.Day = std::stod(F[4]);
-        R.Longitude = std::stold(F[5]);
-        R.Latitude = std::stold(F[6]);
-        R.Zone.Before = std::stold(F[7]);
-        R.Zone.After = std::stold(F[8]);
-        if (!F[9].empty())
-            R.Zone.Change = std::stod(F[9]);
-        R.HasEvent = !F[10].empty();
-        if (R.HasEvent)
-            R.Local = std::stod(F[10]);
-        R.DeltaT = std::stod(F[11]);
-        R.Edge = F[12] == "1";
-        R.Graze = F[13] == "1";
-        Rows.push_back(R);
+        R.DeltaT = std::stod(D.Extra[0]);
+        R.Edge = D.Extra[1] == "1";
+        R.Graze = D.Extra[2] == "1";
+        static_cast<astrotest::TFrozenDay &>(R) = std::move(D);
+        Rows.push_back(std::move(R));
     }
     return Rows;
 }
@@ -85,9 +53,7 @@ double ToleranceOf(const TFrozenRow &R) {
 TEST(ConvergedEventsAgainstPyEphem, FrozenSample) {
     ASSERT_GE(Rows().size(), 2500u);
     for (const TFrozenRow &R : Rows()) {
-        SCOPED_TRACE(testing::Message() << R.Kind << ' ' << R.Body << ' ' << R.Event << ' '
-                                        << R.Date << " at " << R.Longitude << " W " << R.Latitude
-                                        << " N, zone " << R.Zone.Before << '/' << R.Zone.After);
+        SCOPED_TRACE(astrotest::Describe(R));
         TDateTime Events[3];
         ConvergedLocalDayEvents(R.Body == "sun", R.Longitude, R.Latitude, R.Day, R.Zone, Events);
         const TDateTime Got = Events[R.EventCode()];
