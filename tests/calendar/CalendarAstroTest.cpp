@@ -90,11 +90,7 @@ TEST_F(CalendarFixture, EventsOfTheSelectedLocalDayOnly) {
     };
     for (const TComplaintCase &C : Cases) {
         SCOPED_TRACE(C.Name);
-        Select(C.Y, C.M, C.D);
-        Cal->SetLatitude(C.Latitude);
-        Cal->SetLongitude(C.Longitude);
-        Cal->UpdateCalendar(C.Zone);
-        const TDateTime Day = EncodeDate(C.Y, C.M, C.D);
+        const TDateTime Day = ShowDay(C.Y, C.M, C.D, C.Latitude, C.Longitude, C.Zone);
         for (auto [Got, Expected] :
              {std::pair{Cal->MoonRise(), C.MoonRise}, std::pair{Cal->MoonSet(), C.MoonSet}}) {
             if (Expected < 0)
@@ -129,14 +125,7 @@ TEST_F(CalendarFixture, ADayWhoseOffsetChangesUsesTheOffsetOfEachInstant) {
 }
 
 TEST_F(CalendarFixture, NoEventStaysNoEventWithAnyZone) {
-    Select(2000, 6, 21);
-    Cal->SetLatitude(80); // the midnight sun
-    for (double Zone : {0.0, 2.0, 0.5}) {
-        Cal->UpdateCalendar(Zone);
-        EXPECT_TRUE(IsNoEvent(Cal->SunRise())) << Zone;
-        EXPECT_TRUE(IsNoEvent(Cal->SunSet())) << Zone;
-        EXPECT_FALSE(IsNoEvent(Cal->SunTransit())) << Zone;
-    }
+    ExpectMidnightSunInEveryZone();
 }
 
 TEST_F(CalendarFixture, PlaceSettersRecomputeOnlyOnANewValue) {

@@ -103,11 +103,7 @@ TEST_F(CalendarFixture, ConvergedEventsAgreeWithPyEphemWithinAMinute) {
     Cal->SetConvergedEvents(true);
     for (const TPyEphemCase &C : Cases) {
         SCOPED_TRACE(C.Name);
-        Select(C.Y, C.M, C.D);
-        Cal->SetLatitude(C.Latitude);
-        Cal->SetLongitude(C.Longitude);
-        Cal->UpdateCalendar(C.Zone);
-        const TDateTime Day = EncodeDate(C.Y, C.M, C.D);
+        const TDateTime Day = ShowDay(C.Y, C.M, C.D, C.Latitude, C.Longitude, C.Zone);
         if (C.MoonRise < 0) {
             EXPECT_TRUE(IsNoEvent(Cal->MoonRise())) << (Cal->MoonRise() - Day) * 24;
         } else {
@@ -122,14 +118,7 @@ TEST_F(CalendarFixture, ConvergedEventsAgreeWithPyEphemWithinAMinute) {
 
 TEST_F(CalendarFixture, ConvergedNoEventStaysNoEventWithAnyZone) {
     Cal->SetConvergedEvents(true);
-    Select(2000, 6, 21);
-    Cal->SetLatitude(80); // the midnight sun
-    for (double Zone : {0.0, 2.0, 0.5}) {
-        Cal->UpdateCalendar(Zone);
-        EXPECT_TRUE(IsNoEvent(Cal->SunRise())) << Zone;
-        EXPECT_TRUE(IsNoEvent(Cal->SunSet())) << Zone;
-        EXPECT_FALSE(IsNoEvent(Cal->SunTransit())) << Zone;
-    }
+    ExpectMidnightSunInEveryZone();
 }
 
 } // namespace

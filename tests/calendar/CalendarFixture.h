@@ -71,6 +71,30 @@ protected:
         ASSERT_EQ(Date(), (TYmd{Y, M, D}));
     }
 
+    // Selects the day at the place, computes its events for Zone (hours or a day's offsets) and
+    // returns the day.
+    template <typename TZone>
+    TDateTime ShowDay(int Y, int M, int D, float Latitude, float Longitude, const TZone &Zone) {
+        Select(Y, M, D);
+        Cal->SetLatitude(Latitude);
+        Cal->SetLongitude(Longitude);
+        Cal->UpdateCalendar(Zone);
+        return EncodeDate(Y, M, D);
+    }
+
+    // At 80 degrees north on 21 June, the midnight sun: no sunrise or sunset, but a transit,
+    // whatever the zone.
+    void ExpectMidnightSunInEveryZone() {
+        Select(2000, 6, 21);
+        Cal->SetLatitude(80);
+        for (double Zone : {0.0, 2.0, 0.5}) {
+            Cal->UpdateCalendar(Zone);
+            EXPECT_TRUE(IsNoEvent(Cal->SunRise())) << Zone;
+            EXPECT_TRUE(IsNoEvent(Cal->SunSet())) << Zone;
+            EXPECT_FALSE(IsNoEvent(Cal->SunTransit())) << Zone;
+        }
+    }
+
     // From now on every event is recorded with the date the owner sees.
     void Record() {
         Events.clear();
