@@ -1,6 +1,9 @@
 """PyEphem set up as the program's method sees the sky, shared by the accuracy tools: the
-observer at the standard altitudes and the upper limb's crossings of the horizon."""
+observer at the standard altitudes and the upper limb's crossings of the horizon, and the local
+days, zones and places that the freezing scripts sample."""
+import datetime
 import math
+import zoneinfo
 
 import ephem
 
@@ -51,3 +54,117 @@ class Horizon:
                         lo = mid
                 found.append((lo + hi) / 2)
         return found
+
+
+TDT_EPOCH = datetime.datetime(1899, 12, 30, tzinfo=datetime.timezone.utc)
+ZONES = [z / 2 for z in range(-24, 25)]  # -12 .. +12 in half hours
+CHANGE_ZONES = [('Europe/Berlin', -13.40, 52.52), ('Europe/Stockholm', -18.07, 59.33),
+                ('America/New_York', 74.01, 40.71), ('Australia/Sydney', -151.21, -33.87)]
+
+
+class Zone:
+    """A zone's offsets over one local day: before until the UT instant change, after from it."""
+
+    def __init__(self, before, after=None, change=math.inf):
+        self.before = before
+        self.after = before if after is None else after
+        self.change = change
+
+    def at(self, ut):
+        return self.before if ut < self.change else self.after
+
+
+def tdt(date):
+    return float((datetime.date(date.year, date.month, date.day) - datetime.date(1899, 12, 30)).days)
+
+
+def day_bounds(day, zone):
+    """The UT instants of the local midnights that begin and end the local day at TDateTime day."""
+    return day - zone.before / 24, day + 1 - zone.after / 24
+
+
+def first_in_day(times, start, end, zone, near):
+    """Of the UT times, the first inside the local day from start to end in local time (or None),
+    and whether any lies within near of either local midnight."""
+    inside = [t + zone.at(t) / 24 for t in times if start <= t < end]
+    edge = any(abs(t - start) < near or abs(t - end) < near for t in times)
+    return (inside[0] if inside else None), edge
+
+
+def row_head(kind, body, event, date, lon_west, lat, zone, local):
+    """The leading CSV columns of a row, up to PyEphem's event in local time."""
+    change = '' if math.isinf(zone.change) else f'{zone.change:.8f}'
+    value = '' if local is None else f'{local:.8f}'
+    return (f'{kind},{body},{event},{date.isoformat()},{tdt(date):.0f},{lon_west:.4f},'
+            f'{lat:.4f},{zone.before:g},{zone.after:g},{change},{value}')
+
+
+def zone_and_longitude(rng):
+    """A random zone and a longitude (west positive) within 12 degrees of its meridian."""
+    zone = rng.choice(ZONES)
+    return zone, max(-180.0, min(180.0, -(zone * 15) + rng.uniform(-12, 12)))
+
+
+def random_date(rng, first=1600, last=2999):
+    a = datetime.date(first, 1, 1).toordinal()
+    b = datetime.date(last, 12, 31).toordinal()
+    return datetime.date.fromordinal(rng.randint(a, b))
+
+
+def polar_day(rng):
+    """A place at a latitude of 70 to 80, north or south, and a day within 15 days of a solstice."""
+    zone, lon_west = zone_and_longitude(rng)
+    lat = rng.uniform(70, 80) * rng.choice((1, -1))
+    year = rng.randint(1600, 2999)
+    solstice = datetime.date(year, rng.choice((6, 12)), 21)
+    return lon_west, lat, Zone(zone), solstice + datetime.timedelta(days=rng.randint(-15, 15))
+
+
+def first_day_without(events_of, date, event):
+    """From date on, within 40 days, the first day whose events_of(day) have no event, with them."""
+    for _ in range(40):
+        events = events_of(date)
+        if events[event][0] is None:
+            break
+        date += datetime.timedelta(days=1)
+    return date, events
+
+
+def change_days(name, years):
+    """The local days of the years on which the zone's offset changes, with the zone."""
+    tz = zoneinfo.ZoneInfo(name)
+    for year in years:
+        yield from year_changes(tz, year)
+
+
+def year_changes(tz, year):
+    day = datetime.date(year, 1, 1)
+    while day.year == year:
+        nxt = day + datetime.timedelta(days=1)
+        a = datetime.datetime(day.year, day.month, day.day, tzinfo=tz).utcoffset()
+        b = datetime.datetime(nxt.year, nxt.month, nxt.day, tzinfo=tz).utcoffset()
+        if a != b:
+            # The instant of the change, found to a second between the two midnights; changes
+            # fall on whole minutes.
+            lo = datetime.datetime(day.year, day.month, day.day, tzinfo=tz).astimezone(
+                datetime.timezone.utc)
+            hi = datetime.datetime(nxt.year, nxt.month, nxt.day, tzinfo=tz).astimezone(
+                datetime.timezone.utc)
+            while hi - lo > datetime.timedelta(seconds=1):
+                mid = lo + (hi - lo) / 2
+                if mid.astimezone(tz).utcoffset() == a:
+                    lo = mid
+                else:
+                    hi = mid
+            change = (hi - TDT_EPOCH) / datetime.timedelta(days=1)
+            yield day, Zone(a / datetime.timedelta(hours=1), b / datetime.timedelta(hours=1),
+                            round(change * 1440) / 1440)
+        day = nxt
+
+
+def change_day_places():
+    """The days of the change of summer time of the CHANGE_ZONES in every fifth year from 1996
+    to 2026: (date, longitude west, latitude, zone)."""
+    for name, lon_west, lat in CHANGE_ZONES:
+        for date, zone in change_days(name, range(1996, 2031, 5)):
+            yield date, lon_west, lat, zone

@@ -30,15 +30,15 @@ the upper limb's height above the standard horizon turns (a highest or a lowest 
 3 arcminutes of it, between an hour before the day and an hour after it.
 """
 import argparse
-import datetime
 import math
 import random
 import sys
 
 import ephem
 
-from ephemsky import MINUTE, TDT_TO_EPHEM, Horizon, observer
-from freeze_localday import CHANGE_ZONES, ZONES, Zone, change_days, random_date, tdt
+from ephemsky import (MINUTE, TDT_TO_EPHEM, Horizon, Zone, change_day_places, day_bounds,
+                      first_day_without, first_in_day, observer, polar_day, random_date, row_head,
+                      tdt, zone_and_longitude)
 
 STEP = 5.0 * MINUTE
 EDGE = 2 * MINUTE
@@ -87,8 +87,7 @@ def local_events(lon_west, lat, day, zone, bodies):
     """For the local day beginning at TDateTime day: per (body, event) PyEphem's first event
     inside the day in local time (or None), whether an event lies near a local midnight, and
     whether the body grazes the horizon."""
-    start = day - zone.before / 24
-    end = day + 1 - zone.after / 24
+    start, end = day_bounds(day, zone)
     obs = observer(lon_west, lat)
     result = {}
     for name, body in bodies:
@@ -99,10 +98,8 @@ def local_events(lon_west, lat, day, zone, bodies):
                 times = transits(obs, body, start - 0.1, end + 0.1)
             else:
                 times = horizon.crossings(event == 'rise')
-            inside = [t + zone.at(t) / 24 for t in times if start <= t < end]
-            edge = any(abs(t - start) < EDGE or abs(t - end) < EDGE for t in times)
-            result[(name, event)] = (inside[0] if inside else None, edge,
-                                     graze and event != 'transit')
+            local, edge = first_in_day(times, start, end, zone, EDGE)
+            result[(name, event)] = (local, edge, graze and event != 'transit')
     return result
 
 
@@ -112,16 +109,12 @@ SUN_MOON = [('sun', ephem.Sun), ('moon', ephem.Moon)]
 def write_rows(out, kind, date, lon_west, lat, zone, events):
     delta_t = ephem.delta_t(ephem.Date(tdt(date) + 0.5 + TDT_TO_EPHEM))
     for (body, event), (local, edge, graze) in events.items():
-        change = '' if math.isinf(zone.change) else f'{zone.change:.8f}'
-        value = '' if local is None else f'{local:.8f}'
-        out.write(f'{kind},{body},{event},{date.isoformat()},{tdt(date):.0f},{lon_west:.4f},'
-                  f'{lat:.4f},{zone.before:g},{zone.after:g},{change},{value},{delta_t:.2f},'
-                  f'{int(edge)},{int(graze)}\n')
+        out.write(f'{row_head(kind, body, event, date, lon_west, lat, zone, local)},'
+                  f'{delta_t:.2f},{int(edge)},{int(graze)}\n')
 
 
 def random_place(rng, low, high):
-    zone = rng.choice(ZONES)
-    lon_west = max(-180.0, min(180.0, -(zone * 15) + rng.uniform(-12, 12)))
+    zone, lon_west = zone_and_longitude(rng)
     return lon_west, rng.uniform(low, high) * rng.choice((1, -1)), Zone(zone)
 
 
@@ -147,24 +140,17 @@ def main():
     for i in range(args.nomoon):
         lon_west, lat, zone = random_place(rng, 0, 65)
         date = random_date(rng)
-        event = ('moon', 'rise' if i % 2 == 0 else 'set')
-        for _ in range(40):
-            events = local_events(lon_west, lat, tdt(date), zone, [('moon', ephem.Moon)])
-            if events[event][0] is None:
-                break
-            date += datetime.timedelta(days=1)
+        date, events = first_day_without(
+            lambda d: local_events(lon_west, lat, tdt(d), zone, [('moon', ephem.Moon)]), date,
+            ('moon', 'rise' if i % 2 == 0 else 'set'))
         write_rows(out, 'nomoon', date, lon_west, lat, zone, events)
     for _ in range(args.polar):
-        lon_west, lat, zone = random_place(rng, 70, 80)
-        year = rng.randint(1600, 2999)
-        solstice = datetime.date(year, rng.choice((6, 12)), 21)
-        date = solstice + datetime.timedelta(days=rng.randint(-15, 15))
+        lon_west, lat, zone, date = polar_day(rng)
         write_rows(out, 'polar', date, lon_west, lat, zone,
                    local_events(lon_west, lat, tdt(date), zone, [('sun', ephem.Sun)]))
-    for name, lon_west, lat in CHANGE_ZONES:
-        for date, zone in change_days(name, range(1996, 2031, 5)):
-            write_rows(out, 'change', date, lon_west, lat, zone,
-                       local_events(lon_west, lat, tdt(date), zone, SUN_MOON))
+    for date, lon_west, lat, zone in change_day_places():
+        write_rows(out, 'change', date, lon_west, lat, zone,
+                   local_events(lon_west, lat, tdt(date), zone, SUN_MOON))
 
 
 if __name__ == '__main__':
