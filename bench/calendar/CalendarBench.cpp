@@ -18,8 +18,10 @@ uint32_t UniversalTime(TTimeZoneInformation &Info) {
 // A new day each time, as a click on another day: the day setter's UpdateCalendar computes the
 // day's astronomy afresh (the 15th of the next month, so that nothing remembered applies), and
 // the owner's UpdateCalendar with its time zone follows.
-void BM_UpdateCalendarWithAstroData(benchmark::State &State) {
+void UpdateCalendarOnNewDays(benchmark::State &State, bool Converged) {
     TQvCalendar Cal;
+    if (Converged)
+        Cal.SetConvergedEvents(true);
     Cal.SetLatitude(52.5f);
     Cal.SetLongitude(-13.4f);
     Cal.SetDay(15);
@@ -31,22 +33,15 @@ void BM_UpdateCalendarWithAstroData(benchmark::State &State) {
         benchmark::DoNotOptimize(Cal.MoonRise());
     }
 }
+
+void BM_UpdateCalendarWithAstroData(benchmark::State &State) {
+    UpdateCalendarOnNewDays(State, false);
+}
 BENCHMARK(BM_UpdateCalendarWithAstroData)->Unit(benchmark::kMicrosecond);
 
 // The same with the converged events, as the window has them.
 void BM_UpdateCalendarWithConvergedEvents(benchmark::State &State) {
-    TQvCalendar Cal;
-    Cal.SetConvergedEvents(true);
-    Cal.SetLatitude(52.5f);
-    Cal.SetLongitude(-13.4f);
-    Cal.SetDay(15);
-    int Month = Cal.Month();
-    for (auto _ : State) {
-        Month = Month % 12 + 1;
-        Cal.SetMonth(Month);
-        Cal.UpdateCalendar(2);
-        benchmark::DoNotOptimize(Cal.MoonRise());
-    }
+    UpdateCalendarOnNewDays(State, true);
 }
 BENCHMARK(BM_UpdateCalendarWithConvergedEvents)->Unit(benchmark::kMicrosecond);
 
