@@ -96,14 +96,22 @@ int Phases(int FirstYear, int LastYear) {
     return 0;
 }
 
-void PrintLocalDay(TDateTime Day, double Longitude, double Latitude, double Zone,
-                   const char *Kind) {
+// One row of a local day: the one-step events and, WithConverged, the converged ones after them.
+void PrintLocalDay(TDateTime Day, double Longitude, double Latitude, double Zone, const char *Kind,
+                   bool WithConverged = false) {
     const long double L = Longitude;
     const long double B = Latitude;
     std::printf("%s,%.1f,%.6f,%.6f,%.1f", Kind, Day, Longitude, Latitude, Zone);
     for (bool IsSun : {true, false})
         for (int Event : {evRise, evTransit, evSet})
             std::printf(",%.9f", LocalDayEvent(IsSun, Event, L, B, Day, Zone));
+    if (WithConverged)
+        for (bool IsSun : {true, false}) {
+            TDateTime E[3];
+            ConvergedLocalDayEvents(IsSun, L, B, Day, TDayOffset::Fixed(Zone), E);
+            for (int Event : {evRise, evTransit, evSet})
+                std::printf(",%.9f", E[Event]);
+        }
     std::printf("\n");
 }
 
@@ -124,23 +132,6 @@ int LocalDay(int Count, unsigned Seed) {
     return 0;
 }
 
-void PrintBothLocalDay(TDateTime Day, double Longitude, double Latitude, double Zone,
-                       const char *Kind) {
-    const long double L = Longitude;
-    const long double B = Latitude;
-    std::printf("%s,%.1f,%.6f,%.6f,%.1f", Kind, Day, Longitude, Latitude, Zone);
-    for (bool IsSun : {true, false})
-        for (int Event : {evRise, evTransit, evSet})
-            std::printf(",%.9f", LocalDayEvent(IsSun, Event, L, B, Day, Zone));
-    for (bool IsSun : {true, false}) {
-        TDateTime E[3];
-        ConvergedLocalDayEvents(IsSun, L, B, Day, TDayOffset::Fixed(Zone), E);
-        for (int Event : {evRise, evTransit, evSet})
-            std::printf(",%.9f", E[Event]);
-    }
-    std::printf("\n");
-}
-
 int Converged(int Count, unsigned Seed) {
     TRandomDays Random(Seed);
     std::uniform_int_distribution<int> HalfHours(-24, 24);
@@ -148,7 +139,8 @@ int Converged(int Count, unsigned Seed) {
               "moonset,c_sunrise,c_suntransit,c_sunset,c_moonrise,c_moontransit,c_moonset");
     for (int i = 0; i < Count; ++i) {
         const auto C = Random.Next();
-        PrintBothLocalDay(C.Day, C.Longitude, C.Latitude, HalfHours(Random.Random) * 0.5, "random");
+        PrintLocalDay(C.Day, C.Longitude, C.Latitude, HalfHours(Random.Random) * 0.5, "random",
+                      true);
     }
     // High latitudes, north and south.
     TRandomDays High(Seed + 1);
@@ -157,12 +149,12 @@ int Converged(int Count, unsigned Seed) {
     for (int i = 0; i < Count / 4; ++i) {
         const auto C = High.Next();
         const double Latitude = South(High.Random) ? -C.Latitude : C.Latitude;
-        PrintBothLocalDay(C.Day, C.Longitude, Latitude, HalfHours(High.Random) * 0.5, "high");
+        PrintLocalDay(C.Day, C.Longitude, Latitude, HalfHours(High.Random) * 0.5, "high", true);
     }
     for (int Year : PolarYears)
         for (int Month = 1; Month <= 12; ++Month)
             for (double Latitude : PolarLatitudes)
-                PrintBothLocalDay(EncodeDate(Year, Month, 21), -15.0, Latitude, 1.0, "polar");
+                PrintLocalDay(EncodeDate(Year, Month, 21), -15.0, Latitude, 1.0, "polar", true);
     return 0;
 }
 
