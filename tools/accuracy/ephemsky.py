@@ -168,3 +168,27 @@ def change_day_places():
     for name, lon_west, lat in CHANGE_ZONES:
         for date, zone in change_days(name, range(1996, 2031, 5)):
             yield date, lon_west, lat, zone
+
+
+SUN_MOON = [('sun', ephem.Sun), ('moon', ephem.Moon)]
+
+
+def write_special_days(out, rng, nomoon, polar, place, local_events, write_rows):
+    """The rows after the random days: nomoon days without a moonrise or a moonset (in turn),
+    from a random day at place(rng), polar days of the Sun, and the days of the change of summer
+    time, with the script's own local_events(lon_west, lat, day, zone, bodies) and
+    write_rows(out, kind, date, lon_west, lat, zone, events)."""
+    for i in range(nomoon):
+        lon_west, lat, zone = place(rng)
+        date = random_date(rng)
+        date, events = first_day_without(
+            lambda d: local_events(lon_west, lat, tdt(d), zone, [('moon', ephem.Moon)]), date,
+            ('moon', 'rise' if i % 2 == 0 else 'set'))
+        write_rows(out, 'nomoon', date, lon_west, lat, zone, events)
+    for _ in range(polar):
+        lon_west, lat, zone, date = polar_day(rng)
+        write_rows(out, 'polar', date, lon_west, lat, zone,
+                   local_events(lon_west, lat, tdt(date), zone, [('sun', ephem.Sun)]))
+    for date, lon_west, lat, zone in change_day_places():
+        write_rows(out, 'change', date, lon_west, lat, zone,
+                   local_events(lon_west, lat, tdt(date), zone, SUN_MOON))

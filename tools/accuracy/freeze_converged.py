@@ -36,9 +36,9 @@ import sys
 
 import ephem
 
-from ephemsky import (MINUTE, TDT_TO_EPHEM, Horizon, Zone, change_day_places, day_bounds,
-                      first_day_without, first_in_day, observer, polar_day, random_date, row_head,
-                      tdt, zone_and_longitude)
+from ephemsky import (MINUTE, SUN_MOON, TDT_TO_EPHEM, Horizon, Zone, day_bounds, first_in_day,
+                      observer, random_date, row_head, tdt, write_special_days,
+                      zone_and_longitude)
 
 STEP = 5.0 * MINUTE
 EDGE = 2 * MINUTE
@@ -103,9 +103,6 @@ def local_events(lon_west, lat, day, zone, bodies):
     return result
 
 
-SUN_MOON = [('sun', ephem.Sun), ('moon', ephem.Moon)]
-
-
 def write_rows(out, kind, date, lon_west, lat, zone, events):
     delta_t = ephem.delta_t(ephem.Date(tdt(date) + 0.5 + TDT_TO_EPHEM))
     for (body, event), (local, edge, graze) in events.items():
@@ -137,20 +134,8 @@ def main():
             date = random_date(rng)
             write_rows(out, kind, date, lon_west, lat, zone,
                        local_events(lon_west, lat, tdt(date), zone, SUN_MOON))
-    for i in range(args.nomoon):
-        lon_west, lat, zone = random_place(rng, 0, 65)
-        date = random_date(rng)
-        date, events = first_day_without(
-            lambda d: local_events(lon_west, lat, tdt(d), zone, [('moon', ephem.Moon)]), date,
-            ('moon', 'rise' if i % 2 == 0 else 'set'))
-        write_rows(out, 'nomoon', date, lon_west, lat, zone, events)
-    for _ in range(args.polar):
-        lon_west, lat, zone, date = polar_day(rng)
-        write_rows(out, 'polar', date, lon_west, lat, zone,
-                   local_events(lon_west, lat, tdt(date), zone, [('sun', ephem.Sun)]))
-    for date, lon_west, lat, zone in change_day_places():
-        write_rows(out, 'change', date, lon_west, lat, zone,
-                   local_events(lon_west, lat, tdt(date), zone, SUN_MOON))
+    write_special_days(out, rng, args.nomoon, args.polar, lambda r: random_place(r, 0, 65),
+                       local_events, write_rows)
 
 
 if __name__ == '__main__':
