@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QResource>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QTimer>
@@ -22,6 +23,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace {
 TShiftState ShiftStateOf(const QMouseEvent *Event) {
@@ -347,12 +354,32 @@ bool ReadPictureFile(const QString &Path, const std::function<bool(QImageReader 
     return false;
 }
 
+// The program's pictures are stored in the program file, which the system maps into memory: the
+// pages a picture was read from stay in the program's memory after it has been decoded or its
+// size read (with their neighbours, which the system maps along). Handing them back costs only a
+// new read from the system's file cache when the picture is read again.
+void ReleaseStoredBytes(const QString &Path) {
+#ifdef __linux__
+    const QResource Stored(Path);
+    if (!Stored.isValid() || Stored.compressionAlgorithm() != QResource::NoCompression ||
+        !Stored.data())
+        return;
+    const auto Page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto Start = reinterpret_cast<uintptr_t>(Stored.data()) / Page * Page;
+    const auto End = reinterpret_cast<uintptr_t>(Stored.data()) + Stored.size();
+    madvise(reinterpret_cast<void *>(Start), End - Start, MADV_DONTNEED);
+#else
+    Q_UNUSED(Path);
+#endif
+}
+
 QSize PictureSize(const QString &Path) {
     QSize Size;
     ReadPictureFile(Path, [&Size](QImageReader &Reader) {
         Size = Reader.canRead() ? Reader.size() : QSize();
         return Size.isValid();
     });
+    ReleaseStoredBytes(Path);
     return Size;
 }
 
@@ -366,6 +393,7 @@ QImage ReadPicture(const QString &Path) {
         Image = Reader.read();
         return !Image.isNull();
     });
+    ReleaseStoredBytes(Path);
     if (QFileInfo(Path).completeBaseName().endsWith(SharpSuffix))
         Image.setDevicePixelRatio(2);
     return Image;
