@@ -442,13 +442,18 @@ bool TImage::LoadPicture(const QString &Path) {
     return true;
 }
 
-// Path becomes the picture, decoded when first needed; an AutoSize control takes Size when it
-// is valid.
-void TImage::TakePending(const QString &Path, const QSize &Size) {
+// The decoded picture and what was made of it go; a decoding under way is dropped.
+void TImage::DropPixels() {
     DropDecoding();
     FSource = QPixmap();
     FPicture = QPixmap();
     FTurned = QPixmap();
+}
+
+// Path becomes the picture, decoded when first needed; an AutoSize control takes Size when it
+// is valid.
+void TImage::TakePending(const QString &Path, const QSize &Size) {
+    DropPixels();
     FPath = Path;
     FPendingPath = Path;
     if (AutoSize && Size.isValid())
@@ -493,10 +498,7 @@ void TImage::ReleaseLater() {
         FReleaseQueued = false;
         if (!isHidden() || FPath.isEmpty())
             return;
-        DropDecoding();
-        FSource = QPixmap();
-        FPicture = QPixmap();
-        FTurned = QPixmap();
+        DropPixels();
         FPendingPath = FPath;
     });
 }

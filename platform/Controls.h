@@ -171,6 +171,7 @@ private:
     void PreparePicture() const;
     void DecodePending() const;
     void DropDecoding();
+    void DropPixels();
     void TakePending(const QString &Path, const QSize &Size);
     void ReleaseLater();
     QString FPath; // the picture's file, empty for one set by SetPicture
