@@ -53,6 +53,7 @@ int LunaroMain(int argc, char *argv[], const std::function<void(TForm1 &)> &OnCr
     // So is the system's font configuration, while the application object is made.
     const std::shared_future<void> FontConfiguration =
         StartOnWorker([] { LoadFontConfiguration(); }).share();
+    SendPixelsWithoutSharedMemory();
     // A display that cannot be opened ends the program with one line, where Qt would abort.
     std::optional<TDisplayOpening> Opening(std::in_place, argc, argv);
     QApplication App(argc, argv);

@@ -96,6 +96,7 @@ enum TFlag : unsigned {
     fCrossCursor = 1u << 7,
     fOff = 1u << 8,        // timer stopped
     fShownFirst = 1u << 9, // picture on the first frame: decoded while the window is built
+    fBlinks = 1u << 10,    // picture that blinks: hidden in its place (TImage::HidesInPlace)
 };
 
 // One control, all that the form says about it; a row names the fields it sets and leaves the
@@ -304,7 +305,7 @@ const TFormRow FormDescription[] = {
      .Description = "Latitude and longitude under the pointer"},
     {.Name = "prick", .Member = Member<&TForm1::prick>, .Parent = "Panelmap",
      .Left = 180, .Top = 32, .Width = 5, .Height = 5,
-     .Text = ":/prick.png", .Flags = fSeeThrough | fShownFirst, .Accessible = "Chosen place"},
+     .Text = ":/prick.png", .Flags = fSeeThrough | fShownFirst | fBlinks, .Accessible = "Chosen place"},
 
     {.Name = "Image31", .Member = Member<&TForm1::Image31>,
      .Left = 164, .Top = 310, .Width = 12, .Height = 50,
@@ -407,6 +408,7 @@ QWidget *CreateImage(const TFormRow &E, QWidget *Parent) {
     I->Stretch = E.Flags & fStretch;
     I->AutoSize = E.Flags & fAutoSize;
     I->SetTransparent(E.Flags & fSeeThrough);
+    I->HidesInPlace = E.Flags & fBlinks;
     I->resize(E.Width, E.Height);
     const QString Path = QString::fromUtf8(E.Text);
     if (E.Flags & fShownFirst)

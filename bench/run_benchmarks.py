@@ -168,11 +168,11 @@ class Session:
             d.cleanup()
 
 
-def first_damage(helper, exe, display):
+def first_damage(helper, command, display):
     """Milliseconds from the fork to the first drawing on the display, and the CPU time of the
-    start (the probe ends after its first paint)."""
+    start (the probe ends after its first paint). A command is a tuple: program, arguments."""
     with Session(display) as session:
-        out = subprocess.run([helper, exe], cwd=session.cwd, env=session.env, check=True,
+        out = subprocess.run([helper, *command], cwd=session.cwd, env=session.env, check=True,
                              stdout=subprocess.PIPE, text=True).stdout
     figures = dict(line.split() for line in out.splitlines())
     return float(figures['first-damage-ms']), float(figures['cpu-ms'])
@@ -213,11 +213,12 @@ def resident_mb(pid):
     return kib * 1024 / 1e6
 
 
-def steady(exe, display, args=(), settle=12.0, window=10.0):
+def steady(command, display, args=(), settle=12.0, window=10.0):
     """A running copy's resident memory (MB) once it has settled, and its wake-ups per second
     over the window that follows."""
+    exe = command[0]
     with Session(display) as session:
-        proc = subprocess.Popen([exe, '--stay', *args], cwd=session.cwd, env=session.env,
+        proc = subprocess.Popen([exe, '--stay', *command[1:], *args], cwd=session.cwd, env=session.env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             time.sleep(settle)
@@ -286,7 +287,8 @@ def desktop_rows(helper, floor, ours, runs, steady_runs):
                      f'at most {goal} (the floor: {fmt_spread([w for _, w in cases["floor"]], 2)})',
                      verdict(statistics.median(rate) <= goal)))
     notes = [
-        'The figures on an X display run on an Xvfb of their own, each copy of a program with a '
+        'The figures on an X display are taken against the floor with one label. They run on an '
+        'Xvfb of their own, each copy of a program with a '
         'session bus, a runtime directory and a working directory (with the preferences file) of '
         f'its own. Start-up: {runs} runs of each program in turns (after two warm-up runs), the '
         'time from the fork to the first drawing anywhere on the screen, as the X server\'s '
@@ -400,7 +402,8 @@ def main():
     ours_exe = os.path.join(bench, 'startup', 'startup_lunaro')
     (floor_time, floor_mem), (ours_time, ours_mem) = startup([floor_exe, ours_exe], args.runs, env)
     desktop, desktop_notes = desktop_rows(os.path.join(bench, 'startup', 'first_damage'),
-                                          floor_exe, ours_exe, args.runs, args.steady_runs)
+                                          (floor_exe, '--one-label'), (ours_exe,), args.runs,
+                                          args.steady_runs)
     app = google_benchmark(os.path.join(bench, 'app', 'app_bench'), env)
     cal = google_benchmark(os.path.join(bench, 'calendar', 'calendar_bench'), env)
     astro, accuracy = astro_benchmark(os.path.join(bench, 'astro', 'astro_bench'), env)

@@ -483,6 +483,14 @@ void TImage::LoadPictureToShow(const QString &Path) {
 void TImage::SetVisible(bool Value) {
     if (Value)
         DecodeInBackground();
+    if (HidesInPlace) {
+        if (FHiddenInPlace != !Value) {
+            FHiddenInPlace = !Value;
+            setAttribute(Qt::WA_TransparentForMouseEvents, FHiddenInPlace);
+            update();
+        }
+        Value = true;
+    }
     setVisible(Value);
     if (!Value && ReleaseWhenHidden)
         ReleaseLater();
@@ -542,6 +550,8 @@ void TImage::PreparePicture() const {
 }
 
 bool TImage::Visible() const {
+    if (FHiddenInPlace)
+        return false;
     const QWidget *P = parentWidget();
     return P ? isVisibleTo(P) : isVisible();
 }
@@ -567,6 +577,8 @@ QPixmap TurnedPixmap(const QPixmap &Picture, double Degrees) {
 }
 
 void TImage::paintEvent(QPaintEvent *Event) {
+    if (FHiddenInPlace)
+        return;
     DecodePending();
     if (FPicture.isNull())
         return;

@@ -143,6 +143,11 @@ public:
     // A picture taken by LoadPicture or LoadPictureToShow lets its pixels go once the control
     // is hidden, and is decoded again when next needed: for pictures shown one at a time.
     bool ReleaseWhenHidden = false;
+    // Hiding leaves the control in its place and only stops drawing it, and the mouse reaches
+    // what lies beneath as if it were gone: for a small picture that blinks, whose hiding and
+    // showing then costs no questions to the display (Qt asks the pointer's place whenever a
+    // control under it shows or hides).
+    bool HidesInPlace = false;
     // The picture is drawn turned about its centre, counterclockwise by Degrees; the corners it
     // turns away from show what lies behind the control.
     void SetTurn(double Degrees);
@@ -184,6 +189,7 @@ private:
     double FTurn = 0;
     bool FTransparent = false;
     bool FPressed = false;
+    bool FHiddenInPlace = false;
 };
 
 // The picture turned about its centre, counterclockwise by Degrees, at its own size: a half turn

@@ -85,3 +85,8 @@ TDisplayOpening::~TDisplayOpening() {
     delete Holding;
     Holding = nullptr;
 }
+
+void SendPixelsWithoutSharedMemory() {
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+}

@@ -18,3 +18,10 @@ public:
     TDisplayOpening(const TDisplayOpening &) = delete;
     TDisplayOpening &operator=(const TDisplayOpening &) = delete;
 };
+
+// Has Qt's X11 platform hand the window's pixels to the X server in requests instead of
+// through shared memory, unless the user chose otherwise (QT_XCB_NO_MITSHM set either way).
+// With shared memory, Qt waits for the server before it paints again where it painted last,
+// a round trip and two wake-ups for every blink of a small picture; the window's pictures are
+// small enough that sending them costs less. To be called before the application object.
+void SendPixelsWithoutSharedMemory();

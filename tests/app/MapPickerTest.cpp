@@ -402,6 +402,24 @@ TEST_F(MapTest, MarkerBlinksOneSecondShownThreeHidden) {
     EXPECT_TRUE(Form->Timer4->Running());
 }
 
+// What the map panel shows where the marker stands: the marker while it is shown, the map's own
+// pixels while it blinks off.
+TEST_F(MapTest, TheMarkerDrawsOnlyWhileShown) {
+    const QRect Marker = Form->prick->geometry();
+    const auto Pixels = [&](QWidget *W) {
+        return W->grab(Marker).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto Drawn = [&] { return Pixels(Form->Panelmap); };
+    const QImage MapThere = Pixels(Form->map);
+    ASSERT_TRUE(Form->prick->Visible());
+    EXPECT_NE(Drawn(), MapThere);
+    Form->Timer4->Fire();
+    ASSERT_FALSE(Form->prick->Visible());
+    EXPECT_EQ(Drawn(), MapThere);
+    Form->Timer4->Fire();
+    EXPECT_NE(Drawn(), MapThere);
+}
+
 // Nobody sees the marker of a hidden or minimized window: its blink rests there and starts
 // again with the marker's shown second when the window shows.
 TEST_F(MapTest, MarkerRestsWhileHiddenToTheTrayOrMinimized) {
