@@ -612,10 +612,7 @@ void TForm1::BuildControls() {
     for (const auto &[List, Items] : Filled)
         List->AddItems(Lists.at(Items));
     ConfigureCalendar(QvCalendar);
-    QListWidgetItem *SystemZone = ListBox3->item(SystemZoneItem);
-    const QString Zone = SystemZoneDescription();
-    SystemZone->setToolTip(Zone);
-    SystemZone->setData(Qt::AccessibleDescriptionRole, Zone);
+    ListBox3->SetItemHint(SystemZoneItem, SystemZoneDescription());
 }
 
 void TForm1::NameControls() {

@@ -28,7 +28,7 @@ protected:
     }
     void ClickRow(int Row) {
         QTest::mouseClick(List->viewport(), Qt::LeftButton, {},
-                          List->visualItemRect(List->item(Row)).center());
+                          List->visualRect(List->model()->index(Row, 0)).center());
     }
     QWidget Window;
     TListBox *List = nullptr;
@@ -41,7 +41,7 @@ TEST_F(ListBoxTest, SelectingFromCodeRunsNoClick) {
     EXPECT_EQ(List->ItemIndex(), 3);
     List->SetItemIndex(15); // scrolled into view
     EXPECT_EQ(List->ItemIndex(), 15);
-    EXPECT_TRUE(List->viewport()->rect().intersects(List->visualItemRect(List->item(15))));
+    EXPECT_TRUE(List->viewport()->rect().intersects(List->visualRect(List->model()->index(15, 0))));
     List->SetItemIndex(20);
     EXPECT_EQ(List->ItemIndex(), -1);
     List->SetItemIndex(-1);
