@@ -665,8 +665,9 @@ void TForm1::ConnectEvents() {
 
 QStringList TForm1::YearItems() {
     QStringList Years;
+    Years.reserve(2999 - 1600 + 1);
     for (int Y = 1600; Y <= 2999; ++Y)
-        Years << QString::number(Y);
+        Years << NumberItem(Y, 4);
     return Years;
 }
 
