@@ -5,26 +5,23 @@
 #include "calendar/QvCal.h"
 #include "platform/SystemZone.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 constexpr int MaxLatitude = 89;
 constexpr int MaxLongitude = 180;
 
-// A whole-degree item: at least two digits, the degree sign and the hemisphere ("09°N",
-// "100°W", "00°S").
-QString DegreeItem(int Degrees, QChar Hemisphere) {
-    return QStringLiteral("%1°%2").arg(Degrees, 2, 10, QLatin1Char('0')).arg(Hemisphere);
-}
-
-// Items Max°Positive .. 00°Positive, 00°Negative .. Max°Negative: zero on either side, so that
-// the hundredths reach both ways from it.
+// Items Max°Positive .. 00°Positive, 00°Negative .. Max°Negative, with at least two digits
+// ("09°N", "100°W", "00°S"): zero on either side, so that the hundredths reach both ways from it.
 QStringList DegreeItems(int Max, QChar Positive, QChar Negative) {
+    const QChar Sign[] = {QChar(0x00B0), Positive}, Other[] = {QChar(0x00B0), Negative};
     QStringList Items;
+    Items.reserve(2 * (Max + 1));
     for (int D = Max; D >= 0; --D)
-        Items << DegreeItem(D, Positive);
+        Items << TForm1::NumberItem(D, 2, QStringView(Sign, 2));
     for (int D = 0; D <= Max; ++D)
-        Items << DegreeItem(D, Negative);
+        Items << TForm1::NumberItem(D, 2, QStringView(Other, 2));
     return Items;
 }
 
@@ -58,9 +55,23 @@ int TForm1::LongitudeIndex(int Degrees, bool ZeroEast) {
 
 QStringList TForm1::HundredthItems() {
     QStringList Items;
+    Items.reserve(100);
     for (int H = 0; H < 100; ++H)
-        Items << QStringLiteral("%1").arg(H, 2, 10, QLatin1Char('0'));
+        Items << NumberItem(H, 2);
     return Items;
+}
+
+QString TForm1::NumberItem(int Value, int Digits, QStringView Suffix) {
+    int Length = 1;
+    for (int Rest = Value / 10; Rest > 0; Rest /= 10)
+        ++Length;
+    Length = std::max(Length, Digits);
+    QString Text(Length + Suffix.size(), Qt::Uninitialized);
+    QChar *Out = Text.data();
+    for (int I = Length - 1, Rest = Value; I >= 0; --I, Rest /= 10)
+        Out[I] = QChar(u'0' + Rest % 10);
+    std::copy(Suffix.begin(), Suffix.end(), Out + Length);
+    return Text;
 }
 
 QStringList TForm1::TimeZoneItems() {

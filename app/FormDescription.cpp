@@ -614,10 +614,7 @@ void TForm1::BuildControls() {
     for (const auto &[List, Items] : Filled)
         List->AddItems(Lists.at(Items));
     ConfigureCalendar(QvCalendar);
-    QListWidgetItem *SystemZone = ListBox3->item(SystemZoneItem);
-    const QString Zone = SystemZoneDescription();
-    SystemZone->setToolTip(Zone);
-    SystemZone->setData(Qt::AccessibleDescriptionRole, Zone);
+    ListBox3->SetItemHint(SystemZoneItem, SystemZoneDescription());
 }
 
 void TForm1::NameControls() {
@@ -670,8 +667,9 @@ void TForm1::ConnectEvents() {
 
 QStringList TForm1::YearItems() {
     QStringList Years;
+    Years.reserve(2999 - 1600 + 1);
     for (int Y = 1600; Y <= 2999; ++Y)
-        Years << QString::number(Y);
+        Years << NumberItem(Y, 4);
     return Years;
 }
 

@@ -179,6 +179,9 @@ public:
     static int LongitudeIndex(int Degrees, bool ZeroEast);
     static QStringList YearItems();
     static QStringList MonthItems();
+    // Value (not negative) in decimal with at least Digits digits, then Suffix: an item of the
+    // long number lists, made in one allocation.
+    static QString NumberItem(int Value, int Digits, QStringView Suffix = {});
     void ListLat1Click(QObject *Sender);
     void ListLat2Click(QObject *Sender);
     void ListLong1Click(QObject *Sender);

@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 
+#include <QAbstractListModel>
 #include <QApplication>
 #include <QBitmap>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
+#include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -61,52 +63,130 @@ void SetTextColor(QWidget *W, const QColor &Color) {
 
 // --- TListBox ---
 
-TListBox::TListBox(QWidget *Parent) : QListWidget(Parent) {
+// The items' texts, and the hints of the few items that have one. Rows answer as a list
+// widget's items do, so that the view draws them and a screen reader reads them alike.
+class TListBox::TItems : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    const QStringList &Texts() const { return FTexts; }
+
+    int rowCount(const QModelIndex &Parent = QModelIndex()) const override {
+        return Parent.isValid() ? 0 : static_cast<int>(FTexts.size());
+    }
+
+    QVariant data(const QModelIndex &Index, int Role) const override {
+        if (!Index.isValid() || Index.row() >= FTexts.size())
+            return {};
+        switch (Role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return FTexts.at(Index.row());
+        case Qt::ToolTipRole:
+        case Qt::AccessibleDescriptionRole: {
+            const auto It = FHints.constFind(Index.row());
+            return It == FHints.constEnd() ? QVariant() : QVariant(*It);
+        }
+        default:
+            return {};
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &Index) const override {
+        if (!Index.isValid())
+            return Qt::ItemIsDropEnabled;
+        return Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled |
+               Qt::ItemIsDragEnabled;
+    }
+
+    void Append(const QStringList &Texts) {
+        if (Texts.isEmpty())
+            return;
+        const int First = static_cast<int>(FTexts.size());
+        beginInsertRows(QModelIndex(), First, First + static_cast<int>(Texts.size()) - 1);
+        // An empty list shares the texts instead of copying them.
+        if (FTexts.isEmpty())
+            FTexts = Texts;
+        else
+            FTexts += Texts;
+        endInsertRows();
+    }
+
+    void Clear() {
+        beginResetModel();
+        FTexts.clear();
+        FHints.clear();
+        endResetModel();
+    }
+
+    void SetHint(int Row, const QString &Hint) {
+        if (Row < 0 || Row >= FTexts.size())
+            return;
+        FHints.insert(Row, Hint);
+        const QModelIndex Changed = index(Row);
+        emit dataChanged(Changed, Changed, {Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
+    }
+
+private:
+    QStringList FTexts;
+    QHash<int, QString> FHints;
+};
+
+TListBox::TListBox(QWidget *Parent) : QListView(Parent), FItems(new TItems(this)) {
+    setModel(FItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setUniformItemSizes(true);
-    connect(this, &QListWidget::itemSelectionChanged, this, [this] { RowChanged(); });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { RowChanged(); });
+}
+
+int TListBox::Count() const {
+    return FItems->rowCount();
 }
 
 QString TListBox::Items(int Index) const {
-    const QListWidgetItem *It = item(Index);
-    return It ? It->text() : QString();
+    return Index >= 0 && Index < Count() ? FItems->Texts().at(Index) : QString();
 }
 
 void TListBox::AddItem(const QString &Text) {
     ++FUpdating;
-    addItem(Text);
+    FItems->Append(QStringList{Text});
     --FUpdating;
 }
 
 void TListBox::AddItems(const QStringList &Texts) {
     ++FUpdating;
-    addItems(Texts);
+    FItems->Append(Texts);
     --FUpdating;
 }
 
 void TListBox::Clear() {
     ++FUpdating;
-    clear();
+    FItems->Clear();
     --FUpdating;
 }
 
+void TListBox::SetItemHint(int Index, const QString &Hint) {
+    FItems->SetHint(Index, Hint);
+}
+
 int TListBox::ItemIndex() const {
-    const int Row = currentRow();
-    if (Row < 0 || Row >= count())
+    const QModelIndex Current = currentIndex();
+    if (!Current.isValid() || Current.row() >= Count())
         return -1;
-    const QListWidgetItem *It = item(Row);
-    return It && It->isSelected() ? Row : -1;
+    return selectionModel()->isSelected(Current) ? Current.row() : -1;
 }
 
 void TListBox::SetItemIndex(int Index) {
     ++FUpdating;
-    if (Index >= 0 && Index < count()) {
-        setCurrentRow(Index, QItemSelectionModel::ClearAndSelect);
-        scrollToItem(item(Index));
+    if (Index >= 0 && Index < Count()) {
+        const QModelIndex Chosen = FItems->index(Index);
+        selectionModel()->setCurrentIndex(Chosen, QItemSelectionModel::ClearAndSelect);
+        scrollTo(Chosen);
     } else {
         clearSelection();
-        setCurrentRow(-1, QItemSelectionModel::Clear);
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
     }
     --FUpdating;
 }
@@ -129,10 +209,7 @@ int TListBox::TextRoom() const {
 }
 
 void TListBox::FitText() {
-    QStringList Texts;
-    Texts.reserve(count());
-    for (int I = 0; I < count(); ++I)
-        Texts << item(I)->text();
+    const QStringList &Texts = FItems->Texts();
     // An item's width from its characters' advances, which is far faster than laying out each of
     // a long list's items and never less than the laid-out width: kerning brings the characters
     // of such items (digits, degrees, signs) closer if at all.
@@ -170,10 +247,10 @@ void TListBox::FitText() {
 
 void TListBox::mousePressEvent(QMouseEvent *Event) {
     FClicked = false;
-    QListWidget::mousePressEvent(Event);
+    QListView::mousePressEvent(Event);
     // A press on the item already selected changes no selection but is still a click.
     if (!FClicked && Event->button() == Qt::LeftButton && ItemIndex() >= 0 &&
-        itemAt(Event->position().toPoint()))
+        indexAt(Event->position().toPoint()).isValid())
         Guarded([this] { Click(); });
 }
 

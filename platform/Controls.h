@@ -9,7 +9,7 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStringList>
@@ -24,16 +24,19 @@ class QTimer;
 
 // A list of text items. OnClick runs when the user selects an item with the mouse (also on the
 // item already selected) or moves the selection with the keyboard, never when ItemIndex is set
-// from code.
-class TListBox : public QListWidget {
+// from code. The items are rows of a light model over their texts: a long list costs little more
+// than its strings.
+class TListBox : public QListView {
 public:
     explicit TListBox(QWidget *Parent = nullptr);
 
-    int Count() const { return count(); }
+    int Count() const;
     QString Items(int Index) const;
     void AddItem(const QString &Text);
     void AddItems(const QStringList &Texts);
     void Clear();
+    // Item Index's tooltip, which is also the description a screen reader gives of it.
+    void SetItemHint(int Index, const QString &Hint);
 
     // The selected index, -1 for none.
     int ItemIndex() const;
@@ -50,8 +53,10 @@ protected:
     void mousePressEvent(QMouseEvent *Event) override;
 
 private:
+    class TItems;
     void RowChanged();
     void Click();
+    TItems *FItems;
     int FUpdating = 0;
     bool FClicked = false;
 };

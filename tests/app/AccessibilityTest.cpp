@@ -1,14 +1,18 @@
 // What a screen reader finds in the main window: a name for every control, captions whose names
-// follow their text, the calendar as a table of 49 cells with full weekdays and dates and the
-// selected day marked, and tray and window icons that hold the pictures drawn for 32 pixels.
+// follow their text, lists of items with the chosen one marked, the calendar as a table of 49
+// cells with full weekdays and dates and the selected day marked, and tray and window icons that
+// hold the pictures drawn for 32 pixels.
 #include "FormFixture.h"
 #include "app/Icons.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDate>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLocale>
 #include <QSet>
+#include <QToolTip>
 
 namespace {
 class AccessibilityTest : public FormFixture {
@@ -134,6 +138,58 @@ TEST_F(AccessibilityTest, ControlsCarryTheirNames) {
     };
     for (const auto &C : Cases)
         EXPECT_EQ(NameOf(C.Control), QString::fromUtf8(C.Name)) << C.Name;
+}
+
+// Each list is a list of items that say their text, the selected one marked; the zone list's
+// "Local (auto)" describes the computer's zone, as its tooltip does. A click moves the mark.
+TEST_F(AccessibilityTest, ListItemsSayTheirTextsAndTheChoice) {
+    Start(2000, 2, 15);
+    const struct {
+        TListBox *List;
+        int Clicked;
+    } Cases[] = {
+        {Form->ListBox1, 0},   {Form->ListBox2, 11}, {Form->ListBox3, TForm1::SystemZoneItem},
+        {Form->ListLat1, 179}, {Form->ListLat2, 3},  {Form->ListLong1, 361},
+        {Form->ListLong2, 99},
+    };
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.List->objectName().toStdString());
+        QAccessibleInterface *List = Interface(C.List);
+        ASSERT_NE(List, nullptr);
+        EXPECT_EQ(List->role(), QAccessible::List);
+        ASSERT_EQ(List->childCount(), C.List->Count());
+        const auto Selected = [&] {
+            QList<int> Rows;
+            for (int Row = 0; Row < List->childCount(); ++Row)
+                if (List->child(Row)->state().selected)
+                    Rows << Row;
+            return Rows;
+        };
+        const bool Zone = C.List == Form->ListBox3;
+        for (int Row = 0; Row < C.List->Count(); ++Row) {
+            QAccessibleInterface *Item = List->child(Row);
+            ASSERT_NE(Item, nullptr) << Row;
+            ASSERT_EQ(Item->role(), QAccessible::ListItem) << Row;
+            ASSERT_EQ(Item->text(QAccessible::Name), C.List->Items(Row)) << Row;
+            const QString Description =
+                Zone && Row == TForm1::SystemZoneItem ? TForm1::SystemZoneDescription() : QString();
+            ASSERT_EQ(Item->text(QAccessible::Description), Description) << Row;
+        }
+        ASSERT_GE(C.List->ItemIndex(), 0);
+        ASSERT_NE(C.List->ItemIndex(), C.Clicked);
+        EXPECT_EQ(Selected(), QList<int>{C.List->ItemIndex()});
+        ClickItem(C.List, C.Clicked);
+        ASSERT_EQ(C.List->ItemIndex(), C.Clicked);
+        EXPECT_EQ(Selected(), QList<int>{C.Clicked});
+        if (Zone) {
+            const QPoint At = C.List->visualRect(Item(C.List, C.Clicked)).center();
+            QHelpEvent Hover(QEvent::ToolTip, At, C.List->viewport()->mapToGlobal(At));
+            QApplication::sendEvent(C.List->viewport(), &Hover);
+            EXPECT_TRUE(QToolTip::isVisible());
+            EXPECT_EQ(QToolTip::text(), TForm1::SystemZoneDescription());
+            QToolTip::hideText();
+        }
+    }
 }
 
 // The rise and set captions and the phase-day captions are called by what they show now, and

@@ -172,10 +172,7 @@ TEST_F(CoordinateListsTest, ListLeftWithoutSelectionKeepsThePlace) {
             TListBox *Other = Lists[(I + 1) % 4];
             SCOPED_TRACE(List->objectName().toStdString() + " " + C.Place);
             const int Index = List->ItemIndex();
-            QListWidgetItem *It = List->item(Index);
-            List->scrollToItem(It);
-            QTest::mouseClick(List->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                              List->visualItemRect(It).center());
+            ClickItem(List, Index, Qt::ControlModifier);
             ASSERT_EQ(List->ItemIndex(), -1);
             ClickItem(Other, Other->ItemIndex());
 

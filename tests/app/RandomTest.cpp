@@ -60,10 +60,7 @@ protected:
             Any(std::array{Form->ListLat1, Form->ListLat2, Form->ListLong1, Form->ListLong2});
         // Now and then a Ctrl+click on the selected item, which takes the selection away.
         if (Uniform(0, 7) == 0 && List->ItemIndex() >= 0) {
-            QListWidgetItem *It = List->item(List->ItemIndex());
-            List->scrollToItem(It);
-            QTest::mouseClick(List->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                              List->visualItemRect(It).center());
+            ClickItem(List, List->ItemIndex(), Qt::ControlModifier);
             return List->objectName() + QStringLiteral(" Ctrl+click");
         }
         const int I = Uniform(0, List->Count() - 1);

@@ -138,7 +138,7 @@ TEST_F(TimeZoneChoiceTest, SystemZoneFollowsSummerTimeOnTheDaysOfTheChange) {
     Start(2024, 3, 29);
     ASSERT_EQ(Form->ListBox3->Count(), 26);
     EXPECT_EQ(Form->ListBox3->Items(TForm1::SystemZoneItem), "Local (auto)");
-    EXPECT_EQ(Form->ListBox3->item(TForm1::SystemZoneItem)->toolTip(),
+    EXPECT_EQ(Item(Form->ListBox3, TForm1::SystemZoneItem).data(Qt::ToolTipRole).toString(),
               "The computer's time zone, Europe/Stockholm, with its summer time");
     ClickItem(Form->ListBox3, TForm1::SystemZoneItem);
     EXPECT_EQ(Form->PrefLine(ZoneItemLine), "25");
@@ -219,8 +219,9 @@ TEST_F(TimeZoneChoiceTest, PreferencesWithTheSystemZoneLoadWithTheZonesOffset) {
         Start(C.Y, C.M, C.D);
         EXPECT_TRUE(Messages.isEmpty()) << Messages.join(' ').toStdString();
         EXPECT_EQ(Form->ListBox3->ItemIndex(), TForm1::SystemZoneItem);
-        EXPECT_TRUE(Form->ListBox3->item(TForm1::SystemZoneItem)
-                        ->toolTip()
+        EXPECT_TRUE(Item(Form->ListBox3, TForm1::SystemZoneItem)
+                        .data(Qt::ToolTipRole)
+                        .toString()
                         .contains(QStringLiteral("America/New_York")));
         EXPECT_TRUE(Form->Checksommar->isChecked());
         EXPECT_FALSE(Form->Checksommar->isEnabled());

@@ -4,7 +4,6 @@
 #include "platform/Controls.h"
 
 #include <QCheckBox>
-#include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -12,17 +11,22 @@
 #include <gtest/gtest.h>
 
 struct TUserInput {
+    // Item Index of a list as its view knows it, invalid when there is none.
+    static QModelIndex Item(const TListBox *List, int Index) {
+        return List->model()->index(Index, 0);
+    }
     // Clicks item Index of a list, scrolling it into view first as the user would.
-    static void ClickItem(TListBox *List, int Index) {
-        QListWidgetItem *It = List->item(Index);
-        ASSERT_NE(It, nullptr) << "no item " << Index;
-        List->scrollToItem(It);
-        QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, List->visualItemRect(It).center());
+    static void ClickItem(TListBox *List, int Index, Qt::KeyboardModifiers Keys = {}) {
+        const QModelIndex It = Item(List, Index);
+        ASSERT_TRUE(It.isValid()) << "no item " << Index;
+        List->scrollTo(It);
+        QTest::mouseClick(List->viewport(), Qt::LeftButton, Keys, List->visualRect(It).center());
     }
     static void ClickItem(TListBox *List, const QString &Text) {
-        const auto Found = List->findItems(Text, Qt::MatchExactly);
+        const QModelIndexList Found =
+            List->model()->match(Item(List, 0), Qt::DisplayRole, Text, -1, Qt::MatchExactly);
         ASSERT_EQ(Found.size(), 1) << Text.toStdString();
-        ClickItem(List, List->row(Found.first()));
+        ClickItem(List, Found.first().row());
     }
     // Clicks the box of a check box.
     static void ClickBox(QCheckBox *Box) {

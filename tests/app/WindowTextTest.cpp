@@ -117,7 +117,7 @@ protected:
                 const int Margin =
                     List->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List) + 1;
                 for (int I = 0; I < List->Count(); ++I) {
-                    const QRect Item = List->visualItemRect(List->item(I));
+                    const QRect Item = List->visualRect(List->model()->index(I, 0));
                     ASSERT_LE(Item.right(), List->viewport()->width() - 1);
                     ASSERT_LE(Metrics.horizontalAdvance(List->Items(I)), Item.width() - 2 * Margin)
                         << List->Items(I).toStdString();
@@ -209,10 +209,10 @@ TEST_F(WindowText, WithTheWindowsFamilyTheZoneListKeepsItsSizeWithTheSystemZone)
         EXPECT_TRUE(Form->ListBox3->font().stretch() == QFont::AnyStretch ||
                     Form->ListBox3->font().stretch() == QFont::Unstretched)
             << Form->ListBox3->font().stretch();
-        const QListWidgetItem *Item = Form->ListBox3->item(TForm1::SystemZoneItem);
-        EXPECT_TRUE(Item->toolTip().contains(QString::fromLatin1(Zone)))
-            << Item->toolTip().toStdString();
-        EXPECT_TRUE(Item->data(Qt::AccessibleDescriptionRole)
+        const QModelIndex Item = Form->ListBox3->model()->index(TForm1::SystemZoneItem, 0);
+        EXPECT_TRUE(Item.data(Qt::ToolTipRole).toString().contains(QString::fromLatin1(Zone)))
+            << Item.data(Qt::ToolTipRole).toString().toStdString();
+        EXPECT_TRUE(Item.data(Qt::AccessibleDescriptionRole)
                         .toString()
                         .contains(QString::fromLatin1(Zone)));
         ExpectTextsFit(QStringLiteral("system zone ") + QString::fromLatin1(Zone));

@@ -1,5 +1,5 @@
-// The thin controls: which changes run a list's and a check box's click, the timer's start and
-// restart rules, the line store and the picture's visibility flag.
+// The thin controls: which changes run a list's and a check box's click, a list's rows, the timer's
+// start and restart rules, the line store and the picture's visibility flag.
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 
@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -28,7 +29,7 @@ protected:
     }
     void ClickRow(int Row) {
         QTest::mouseClick(List->viewport(), Qt::LeftButton, {},
-                          List->visualItemRect(List->item(Row)).center());
+                          List->visualRect(List->model()->index(Row, 0)).center());
     }
     QWidget Window;
     TListBox *List = nullptr;
@@ -41,7 +42,7 @@ TEST_F(ListBoxTest, SelectingFromCodeRunsNoClick) {
     EXPECT_EQ(List->ItemIndex(), 3);
     List->SetItemIndex(15); // scrolled into view
     EXPECT_EQ(List->ItemIndex(), 15);
-    EXPECT_TRUE(List->viewport()->rect().intersects(List->visualItemRect(List->item(15))));
+    EXPECT_TRUE(List->viewport()->rect().intersects(List->visualRect(List->model()->index(15, 0))));
     List->SetItemIndex(20);
     EXPECT_EQ(List->ItemIndex(), -1);
     List->SetItemIndex(-1);
@@ -64,11 +65,70 @@ TEST_F(ListBoxTest, UserClicksAndKeysRunTheClick) {
     QTest::keyClick(List, Qt::Key_Home);
     EXPECT_EQ(List->ItemIndex(), 0);
     EXPECT_EQ(Clicks, 4);
+    // Typing an item's first characters goes to it, through "1" to "15".
+    QTest::keyClicks(List, "15");
+    EXPECT_EQ(List->ItemIndex(), 15);
+    EXPECT_EQ(Clicks, 6);
     // A click on the empty area below the items is no click.
     List->Clear();
     List->AddItem("only");
     Clicks = 0;
     QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, QPoint(5, 100));
+    EXPECT_EQ(Clicks, 0);
+}
+
+// The view shows the items as they are added, cleared and hinted: every row's text, the hint as
+// the row's tooltip and description, the last row within reach of the selection.
+TEST_F(ListBoxTest, RowsFollowTheItems) {
+    const QString Hint = QStringLiteral("the third");
+    QStringList Numbers;
+    for (int I = 0; I < 22; ++I)
+        Numbers << QString::number(I);
+    const struct {
+        const char *What;
+        std::function<void()> Change;
+        QStringList Texts;
+        int HintRow; // -1 for none
+    } Steps[] = {
+        {"added to items",
+         [&] {
+             List->AddItems({"20", "21"});
+         },
+         Numbers, -1},
+        {"hinted", [&] { List->SetItemHint(3, Hint); }, Numbers, 3},
+        {"hint beyond the items", [&] { List->SetItemHint(22, Hint); }, Numbers, 3},
+        {"cleared", [&] { List->Clear(); }, {}, -1},
+        {"added to none",
+         [&] {
+             List->AddItems({"a", "b", "c", "d"});
+         },
+         {"a", "b", "c", "d"},
+         -1},
+        {"one added", [&] { List->AddItem("e"); }, {"a", "b", "c", "d", "e"}, -1},
+    };
+    for (const auto &S : Steps) {
+        SCOPED_TRACE(S.What);
+        S.Change();
+        const QAbstractItemModel *Rows = List->model();
+        ASSERT_EQ(List->Count(), S.Texts.size());
+        ASSERT_EQ(Rows->rowCount(), S.Texts.size());
+        for (int Row = 0; Row < S.Texts.size(); ++Row) {
+            const QModelIndex At = Rows->index(Row, 0);
+            EXPECT_EQ(List->Items(Row), S.Texts[Row]);
+            EXPECT_EQ(At.data(Qt::DisplayRole).toString(), S.Texts[Row]);
+            const QVariant Expected = Row == S.HintRow ? QVariant(Hint) : QVariant();
+            EXPECT_EQ(At.data(Qt::ToolTipRole), Expected) << Row;
+            EXPECT_EQ(At.data(Qt::AccessibleDescriptionRole), Expected) << Row;
+        }
+        EXPECT_EQ(List->Items(static_cast<int>(S.Texts.size())), QString());
+        const int Last = static_cast<int>(S.Texts.size()) - 1;
+        List->SetItemIndex(Last);
+        EXPECT_EQ(List->ItemIndex(), Last);
+        if (Last >= 0) {
+            EXPECT_TRUE(
+                List->viewport()->rect().intersects(List->visualRect(Rows->index(Last, 0))));
+        }
+    }
     EXPECT_EQ(Clicks, 0);
 }
 

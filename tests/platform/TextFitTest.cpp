@@ -327,11 +327,11 @@ TEST_P(ControlTextTest, ListItemsFitTheListBesideItsScrollBar) {
         [L, Margin] {
             // As the view lays its items out, beside the scroll bar it shows.
             EXPECT_TRUE(L->verticalScrollBar()->isVisible());
-            const QRect Item = L->visualItemRect(L->item(1));
+            const QRect Item = L->visualRect(L->model()->index(1, 0));
             EXPECT_LE(Item.right(), L->viewport()->width() - 1);
             return Item.width() - 2 * Margin;
         },
-        [L](const QFont &F) { return QFontMetrics(F).horizontalAdvance(L->item(1)->text()); });
+        [L](const QFont &F) { return QFontMetrics(F).horizontalAdvance(L->Items(1)); });
 }
 
 INSTANTIATE_TEST_SUITE_P(
