@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #ifdef LUNARO_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
@@ -136,21 +137,26 @@ QFont FittingFont(const QFont &Font, const std::function<bool(const QFont &)> &F
     return Candidates.back();
 }
 
-QFont FittingFontForWidth(const QFont &Font, const std::function<qreal(const QFont &)> &Width,
-                          int Room) {
-    const QList<QFont> Candidates = FittingCandidates(Font);
-    const qreal OwnWidth = Width(Font);
-    if (std::ceil(OwnWidth) <= Room)
+QFont FittingFontForSize(const QFont &Font, const std::function<QSizeF(const QFont &)> &Size,
+                         const QSize &Room) {
+    const auto Within = [&Room](const QSizeF &S) {
+        return std::ceil(S.width()) <= Room.width() && std::ceil(S.height()) <= Room.height();
+    };
+    const QSizeF Own = Size(Font);
+    if (Within(Own))
         return Font;
-    // The first narrower font that would fit if widths went with the size and the stretch: the
-    // search starts there, so that it usually measures two fonts instead of all.
+    const QList<QFont> Candidates = FittingCandidates(Font);
+    // The first narrower font that would fit if the size went with the font's size and stretch:
+    // the search starts there, so that it usually measures two fonts instead of all.
     const qsizetype Last = Candidates.size() - 1;
     qsizetype Guess = 1;
-    while (Guess < Last && OwnWidth * Candidates[Guess].stretch() / 100.0 *
-                                   SizeOf(Candidates[Guess]) / SizeOf(Font) >
-                               Room)
+    const auto Scaled = [&](qsizetype I) {
+        const qreal Share = SizeOf(Candidates[I]) / SizeOf(Font);
+        return QSizeF(Own.width() * Candidates[I].stretch() / 100.0 * Share, Own.height() * Share);
+    };
+    while (Guess < Last && !Within(Scaled(Guess)))
         ++Guess;
-    const auto Fits = [&](qsizetype I) { return std::ceil(Width(Candidates[I])) <= Room; };
+    const auto Fits = [&](qsizetype I) { return Within(Size(Candidates[I])); };
     // Past the own font the candidates only get narrower or smaller: once one fits, all after
     // it do. The answer is the first that fits, found from the guess up or down.
     if (Fits(Guess)) {
@@ -161,4 +167,11 @@ QFont FittingFontForWidth(const QFont &Font, const std::function<qreal(const QFo
     while (Guess < Last && !Fits(Guess + 1))
         ++Guess;
     return Candidates[std::min(Guess + 1, Last)];
+}
+
+QFont FittingFontForWidth(const QFont &Font, const std::function<qreal(const QFont &)> &Width,
+                          int Room) {
+    return FittingFontForSize(
+        Font, [&Width](const QFont &F) { return QSizeF(Width(F), 0); },
+        QSize(Room, std::numeric_limits<int>::max()));
 }
