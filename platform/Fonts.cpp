@@ -146,21 +146,26 @@ QFont FittingFontForSize(const QFont &Font, const std::function<QSizeF(const QFo
     if (Within(Own))
         return Font;
     const QList<QFont> Candidates = FittingCandidates(Font);
-    // The first narrower font that would fit if the size went with the font's size and stretch:
-    // the search starts there, so that it usually measures two fonts instead of all.
+    const auto Fits = [&](qsizetype I) { return Within(Size(Candidates[I])); };
+    // The narrower font at the own size first: a text a little too wide mostly fits in it.
+    if (Fits(1))
+        return Candidates[1];
+    // Else the first smaller font that would fit if the size went with the font's size and
+    // stretch: the search starts there, so that it usually measures one or two fonts more.
     const qsizetype Last = Candidates.size() - 1;
-    qsizetype Guess = 1;
+    if (Last < 2)
+        return Candidates[Last];
+    qsizetype Guess = 2;
     const auto Scaled = [&](qsizetype I) {
         const qreal Share = SizeOf(Candidates[I]) / SizeOf(Font);
         return QSizeF(Own.width() * Candidates[I].stretch() / 100.0 * Share, Own.height() * Share);
     };
     while (Guess < Last && !Within(Scaled(Guess)))
         ++Guess;
-    const auto Fits = [&](qsizetype I) { return Within(Size(Candidates[I])); };
     // Past the own font the candidates only get narrower or smaller: once one fits, all after
     // it do. The answer is the first that fits, found from the guess up or down.
     if (Fits(Guess)) {
-        while (Guess > 1 && Fits(Guess - 1))
+        while (Guess > 2 && Fits(Guess - 1))
             --Guess;
         return Candidates[Guess];
     }
