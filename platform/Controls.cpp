@@ -3,6 +3,7 @@
 #include "platform/Async.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
+#include "platform/TextFit.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
@@ -23,7 +24,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -210,39 +210,8 @@ int TListBox::TextRoom() const {
 
 void TListBox::FitText() {
     const QStringList &Texts = FItems->Texts();
-    // An item's width from its characters' advances, which is far faster than laying out each of
-    // a long list's items and never less than the laid-out width: kerning brings the characters
-    // of such items (digits, degrees, signs) closer if at all.
     setFont(FittingFontForWidth(
-        font(),
-        [&Texts](const QFont &F) {
-            const QFontMetricsF Metrics(F);
-            // The advances of the Latin-1 characters met so far, negative until measured.
-            std::array<qreal, 256> Latin1;
-            Latin1.fill(-1);
-            QHash<QChar, qreal> Others;
-            const auto Advance = [&](QChar C) {
-                if (C.unicode() < Latin1.size()) {
-                    qreal &A = Latin1[C.unicode()];
-                    if (A < 0)
-                        A = Metrics.horizontalAdvance(C);
-                    return A;
-                }
-                auto It = Others.constFind(C);
-                if (It == Others.constEnd())
-                    It = Others.insert(C, Metrics.horizontalAdvance(C));
-                return *It;
-            };
-            qreal Widest = 0;
-            for (const QString &T : Texts) {
-                qreal Width = 0;
-                for (const QChar C : T)
-                    Width += Advance(C);
-                Widest = std::max(Widest, Width);
-            }
-            return Widest;
-        },
-        TextRoom()));
+        font(), [&Texts](const QFont &F) { return WidestByAdvances(F, Texts); }, TextRoom()));
 }
 
 void TListBox::mousePressEvent(QMouseEvent *Event) {
@@ -313,11 +282,7 @@ void TCheckBox::FitText() {
     QStyleOptionButton Option;
     initStyleOption(&Option);
     const QRect Room = style()->subElementRect(QStyle::SE_CheckBoxContents, &Option, this);
-    setFont(FittingFont(font(), [this, Room](const QFont &F) {
-        const QFontMetrics Metrics(F);
-        return Metrics.horizontalAdvance(text()) <= Room.width() &&
-               Metrics.height() <= Room.height();
-    }));
+    setFont(TextFittingFont(font(), text(), Room.size()));
 }
 
 void TCheckBox::SetColors(const QColor &Text, const QColor &Background) {
@@ -345,12 +310,29 @@ void TLabel::SetCaption(const QString &Value) {
     if (Value == text())
         return;
     setText(Value);
+    if (FPendingRoom)
+        return; // fitted and sized once shown
     FitToRoom();
     if (AutoSize)
         resize(sizeHint());
 }
 
+void TLabel::SetRoomWhenShown(std::function<QSize(const TLabel *)> Room) {
+    FPendingRoom = std::move(Room);
+}
+
+void TLabel::showEvent(QShowEvent *Event) {
+    if (FPendingRoom) {
+        const auto Room = std::move(FPendingRoom);
+        FPendingRoom = nullptr;
+        resize(sizeHint());
+        SetRoom(Room(this));
+    }
+    QLabel::showEvent(Event);
+}
+
 void TLabel::SetRoom(const QSize &Room) {
+    FPendingRoom = nullptr;
     FRoom = Room;
     FOwnFont = font();
     FitToRoom();
@@ -366,11 +348,13 @@ void TLabel::FitToRoom() {
             setFont(F);
     };
     // The label's own size for the caption in each font tried: what AutoSize gives it.
-    Use(FittingFont(FOwnFont, [this, &Use](const QFont &F) {
-        Use(F);
-        const QSize Size = sizeHint();
-        return Size.width() <= FRoom.width() && Size.height() <= FRoom.height();
-    }));
+    Use(FittingFontForSize(
+        FOwnFont,
+        [this, &Use](const QFont &F) {
+            Use(F);
+            return QSizeF(sizeHint());
+        },
+        FRoom));
 }
 
 void TLabel::SetOpaque(const QColor &Color) {
@@ -404,11 +388,7 @@ void TButton::FitText() {
     QStyleOptionButton Option;
     initStyleOption(&Option);
     const QRect Room = style()->subElementRect(QStyle::SE_PushButtonContents, &Option, this);
-    setFont(FittingFont(font(), [this, Room](const QFont &F) {
-        const QFontMetrics Metrics(F);
-        return Metrics.horizontalAdvance(text()) <= Room.width() &&
-               Metrics.height() <= Room.height();
-    }));
+    setFont(TextFittingFont(font(), text(), Room.size()));
 }
 
 // --- TImage ---

@@ -98,12 +98,19 @@ public:
     // in the label's present font where it fits the room, else narrower or smaller (see
     // FittingFont). An empty room sets no limit.
     void SetRoom(const QSize &Room);
+    // For a hidden caption: once it is next shown it is sized to its caption in its font and
+    // given the room Room finds for it then; until then its captions are not measured.
+    void SetRoomWhenShown(std::function<QSize(const TLabel *)> Room);
     QSize Room() const { return FRoom; }
+
+protected:
+    void showEvent(QShowEvent *Event) override;
 
 private:
     void FitToRoom();
     QSize FRoom;
     QFont FOwnFont;
+    std::function<QSize(const TLabel *)> FPendingRoom;
 };
 
 // A push button; OnClick runs on the user's click and on Click().

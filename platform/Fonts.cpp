@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #ifdef LUNARO_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
@@ -136,29 +137,46 @@ QFont FittingFont(const QFont &Font, const std::function<bool(const QFont &)> &F
     return Candidates.back();
 }
 
-QFont FittingFontForWidth(const QFont &Font, const std::function<qreal(const QFont &)> &Width,
-                          int Room) {
-    const QList<QFont> Candidates = FittingCandidates(Font);
-    const qreal OwnWidth = Width(Font);
-    if (std::ceil(OwnWidth) <= Room)
+QFont FittingFontForSize(const QFont &Font, const std::function<QSizeF(const QFont &)> &Size,
+                         const QSize &Room) {
+    const auto Within = [&Room](const QSizeF &S) {
+        return std::ceil(S.width()) <= Room.width() && std::ceil(S.height()) <= Room.height();
+    };
+    const QSizeF Own = Size(Font);
+    if (Within(Own))
         return Font;
-    // The first narrower font that would fit if widths went with the size and the stretch: the
-    // search starts there, so that it usually measures two fonts instead of all.
+    const QList<QFont> Candidates = FittingCandidates(Font);
+    const auto Fits = [&](qsizetype I) { return Within(Size(Candidates[I])); };
+    // The narrower font at the own size first: a text a little too wide mostly fits in it.
+    if (Fits(1))
+        return Candidates[1];
+    // Else the first smaller font that would fit if the size went with the font's size and
+    // stretch: the search starts there, so that it usually measures one or two fonts more.
     const qsizetype Last = Candidates.size() - 1;
-    qsizetype Guess = 1;
-    while (Guess < Last && OwnWidth * Candidates[Guess].stretch() / 100.0 *
-                                   SizeOf(Candidates[Guess]) / SizeOf(Font) >
-                               Room)
+    if (Last < 2)
+        return Candidates[Last];
+    qsizetype Guess = 2;
+    const auto Scaled = [&](qsizetype I) {
+        const qreal Share = SizeOf(Candidates[I]) / SizeOf(Font);
+        return QSizeF(Own.width() * Candidates[I].stretch() / 100.0 * Share, Own.height() * Share);
+    };
+    while (Guess < Last && !Within(Scaled(Guess)))
         ++Guess;
-    const auto Fits = [&](qsizetype I) { return std::ceil(Width(Candidates[I])) <= Room; };
     // Past the own font the candidates only get narrower or smaller: once one fits, all after
     // it do. The answer is the first that fits, found from the guess up or down.
     if (Fits(Guess)) {
-        while (Guess > 1 && Fits(Guess - 1))
+        while (Guess > 2 && Fits(Guess - 1))
             --Guess;
         return Candidates[Guess];
     }
     while (Guess < Last && !Fits(Guess + 1))
         ++Guess;
     return Candidates[std::min(Guess + 1, Last)];
+}
+
+QFont FittingFontForWidth(const QFont &Font, const std::function<qreal(const QFont &)> &Width,
+                          int Room) {
+    return FittingFontForSize(
+        Font, [&Width](const QFont &F) { return QSizeF(Width(F), 0); },
+        QSize(Room, std::numeric_limits<int>::max()));
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QFont>
+#include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -30,10 +32,15 @@ void LoadFontConfiguration();
 // them when none fits.
 QFont FittingFont(const QFont &Font, const std::function<bool(const QFont &)> &Fits);
 
-// FittingFont for a text Width(F) pixels wide in font F, which fits where it takes no more than
-// Room whole pixels, with fewer fonts measured: loading a font takes far longer than measuring
-// in it. Past Font the candidates only narrow and shrink, so the text's width must not grow from
-// one to the next; then the answer is FittingFont's. The first candidate measured after Font is
-// the one in which the text would fit if its width went with the size and the stretch.
+// FittingFont for a text Size(F) pixels large in font F, which fits where it takes no more than
+// Room whole pixels either way, with fewer fonts measured: loading a font takes far longer than
+// measuring in it. Past Font the candidates only narrow and shrink, so the text's size must not
+// grow from one to the next; then the answer is FittingFont's. After Font it measures Font
+// semi-condensed, then from the smaller font in which the text would fit if its width went with
+// the size and the stretch and its height with the size.
+QFont FittingFontForSize(const QFont &Font, const std::function<QSizeF(const QFont &)> &Size,
+                         const QSize &Room);
+
+// FittingFontForSize for a text Width(F) pixels wide, whose height does not matter.
 QFont FittingFontForWidth(const QFont &Font, const std::function<qreal(const QFont &)> &Width,
                           int Room);

@@ -147,6 +147,46 @@ INSTANTIATE_TEST_SUITE_P(
         TWidthCase{"InPixelsWithTheSize", true, Modelled([](qreal S) { return S; })}),
     [](const testing::TestParamInfo<TWidthCase> &Info) { return std::string(Info.param.Name); });
 
+// The search by size answers what FittingFont answers for "the text fits the room either way",
+// for rooms from none to more than the text needs in width and in height.
+class FittingFontForSizeTest : public testing::TestWithParam<TWidthCase> {};
+
+TEST_P(FittingFontForSizeTest, AnswersAsTheSearchThroughEveryFont) {
+    const TWidthCase &C = GetParam();
+    QFont Own(QStringLiteral("Liberation Sans"));
+    if (C.InPixels)
+        Own.setPixelSize(12);
+    else
+        Own.setPointSize(8);
+    // As high as the font's lines, which go with the font's size but not with its stretch.
+    const auto Size = [&C](const QFont &F) {
+        return QSizeF(C.Width(F), QFontMetricsF(F).height());
+    };
+    const QSize Needs = Size(Own).toSize() + QSize(1, 1);
+    for (int Height = Needs.height() - 5; Height <= Needs.height() + 1; ++Height)
+        for (int Width = 0; Width <= Needs.width() + 2; Width += 3) {
+            const QSize Room(Width, Height);
+            const QFont Plain = FittingFont(Own, [&](const QFont &F) {
+                const QSizeF S = Size(F);
+                return std::ceil(S.width()) <= Room.width() &&
+                       std::ceil(S.height()) <= Room.height();
+            });
+            EXPECT_EQ(FittingFontForSize(Own, Size, Room), Plain)
+                << "room " << Width << " x " << Height << ": " << Plain.toString().toStdString();
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, FittingFontForSizeTest,
+    testing::Values(TWidthCase{"ZoneNameInLiberationSans", false,
+                               Measured("Liberation Sans", "Europe/Berlin (auto)", false)},
+                    TWidthCase{"BoldCaptionInDejaVuSans", false,
+                               Measured("DejaVu Sans", "Change start of week", true)},
+                    TWidthCase{"FarMoreThanTheSize", false,
+                               Modelled([](qreal S) { return S * S * S * S; })},
+                    TWidthCase{"InPixelsWithTheSize", true, Modelled([](qreal S) { return S; })}),
+    [](const testing::TestParamInfo<TWidthCase> &Info) { return std::string(Info.param.Name); });
+
 // A parent of 200 x 100 pixels with a caption at 10, 10 of 13 pixels' height and one other
 // control placed around it.
 struct TRoomCase {
@@ -364,5 +404,40 @@ TEST(WindowTexts, CaptionsGetTheirRoomsAndControlsTheirFonts) {
     EXPECT_FALSE(First->geometry().intersects(Second->geometry()));
     EXPECT_EQ(Second->font(), Own);
     EXPECT_NE(Button->font(), Own);
+}
+// A caption hidden while the texts are fitted is measured once it shows: in the room it had
+// among the others then, sized to the caption it shows.
+TEST(WindowTexts, AHiddenCaptionIsFittedOnceShown) {
+    QWidget Window;
+    Window.resize(300, 100);
+    Window.setFont(CaptionFont());
+    auto *Hidden = new TLabel(&Window);
+    Hidden->setText(QStringLiteral("Hidden"));
+    Hidden->setGeometry(10, 10, 20, 13);
+    Hidden->setVisible(false);
+    auto *Button = new TButton(&Window);
+    Button->setGeometry(150, 5, 40, 19);
+    FitTexts(&Window);
+    const QSize Room(150 - CaptionGap - 10, 90);
+    // Not measured yet: neither its room nor its size are set.
+    EXPECT_TRUE(Hidden->Room().isEmpty());
+    EXPECT_EQ(Hidden->size(), QSize(20, 13));
+    const QString Long = QStringLiteral("Change the start of the week");
+    Hidden->SetCaption(Long);
+    EXPECT_EQ(Hidden->size(), QSize(20, 13));
+    // Where the button was at the fitting counts, not where it has gone since.
+    Button->move(250, 5);
+    Window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+    Hidden->setVisible(true);
+    EXPECT_EQ(Hidden->Room(), Room);
+    EXPECT_EQ(Hidden->size(), Hidden->sizeHint());
+    EXPECT_LE(Hidden->width(), Room.width());
+    EXPECT_NE(Hidden->font(), Window.font());
+    EXPECT_GE(Hidden->width(), QFontMetrics(Hidden->font()).horizontalAdvance(Long));
+    // From then on it is fitted as every caption.
+    Hidden->SetCaption(QStringLiteral("Year:"));
+    EXPECT_EQ(Hidden->font(), Window.font());
+    EXPECT_EQ(Hidden->size(), Hidden->sizeHint());
 }
 } // namespace
