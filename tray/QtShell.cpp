@@ -163,6 +163,7 @@ private:
     void WatcherGone();
     void AskHost();
     void TrayChanged();
+    bool TrayAvailable() const;
     void AreaChanged() const {
         if (OnAreaChanged)
             OnAreaChanged();
@@ -178,6 +179,9 @@ private:
     // Whether a watcher is there now, and whether it says a panel shows its items.
     bool FWatcherThere = false;
     bool FHostRegistered = false;
+    // Whether the bus answered the start's question for a watcher.
+    bool FWatcherKnown = false;
+    QPointer<TX11TrayWatch> FTrayWatch;
     int FItemsMade = 0;
 };
 
@@ -256,8 +260,18 @@ void TQtShell::Start() {
             Bus.connect(WatcherService, WatcherPath, WatcherService, QLatin1String(Signal), Relay,
                         SLOT(Relay()));
     }
+    FWatcherKnown = Watcher.has_value();
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        new TX11TrayWatch([this] { TrayChanged(); }, FHost);
+        FTrayWatch = new TX11TrayWatch([this] { TrayChanged(); }, FHost);
+}
+
+// Whether an XEmbed tray or a panel Qt's tray icons know of is there. Where the tray's selection
+// is watched and the bus has said whether a watcher is there, no tray owning the selection means
+// none: Qt would ask the X server again, and wait, at each call.
+bool TQtShell::TrayAvailable() const {
+    if (FTrayWatch && FWatcherKnown && !FTrayWatch->TrayThere())
+        return false;
+    return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 bool TQtShell::Add(const TNotifyIconData &Data) {
@@ -385,7 +399,7 @@ bool TQtShell::Show(const TKey &Key, TEntry &Entry) {
         Icon, &QSystemTrayIcon::activated, FHost,
         [this, Key](QSystemTrayIcon::ActivationReason Reason) { Activated(Key, Reason); });
     // Without a notification area the icon waits, hidden, until one appears.
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    if (!TrayAvailable())
         return false;
     Icon->show();
     return true;
