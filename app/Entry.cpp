@@ -11,6 +11,7 @@
 #include "platform/EndSignals.h"
 #include "platform/Fonts.h"
 #include "platform/SingleInstance.h"
+#include "tray/ShellNotify.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -114,6 +115,8 @@ int LunaroMain(int argc, char *argv[], const std::function<void(TForm1 &)> &OnCr
         FontConfiguration.wait();
         QFontDatabase::families();
     }));
+    // The tray icon's question to the bus is on its way while the window is built.
+    CurrentShell().Prepare();
     TApplication LunaroApplication;
     LunaroApplication.Initialize();
     // The tool-window style on the application's owner window: no task-bar button.
