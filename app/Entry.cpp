@@ -11,23 +11,38 @@
 #include "platform/EndSignals.h"
 #include "platform/Fonts.h"
 #include "platform/SingleInstance.h"
+#include "tray/ShellNotify.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QPointer>
+#include <chrono>
 #include <cstdio>
 #include <future>
 #include <optional>
+#include <vector>
 
 namespace {
-// Fills Qt's font database on a worker thread (it is shared and thread-safe), while the main
-// thread builds the controls that need no font yet; from the font configuration loaded before.
-std::future<void> PrepareFonts(std::shared_future<void> Configuration) {
-    return StartOnWorker([Configuration] {
-        Configuration.wait();
-        QFontDatabase::families();
-    });
-}
+// The work the start hands to the shared worker pool, waited for on every way out of the start:
+// it uses the application object and caches of the program, which go before the pool does. Work
+// that found no thread waits to be asked for, and nobody asks for it any more.
+class TStartWork {
+public:
+    TStartWork() = default;
+    TStartWork(const TStartWork &) = delete;
+    TStartWork &operator=(const TStartWork &) = delete;
+    ~TStartWork() {
+        for (std::shared_future<void> &Work : FWork)
+            if (Work.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
+                Work.wait();
+    }
+    std::shared_future<void> Add(std::future<void> Work) {
+        return FWork.emplace_back(Work.share());
+    }
+
+private:
+    std::vector<std::shared_future<void>> FWork;
+};
 } // namespace
 
 int LunaroMain(int argc, char *argv[], const std::function<void(TForm1 &)> &OnCreated) {
@@ -48,11 +63,14 @@ int LunaroMain(int argc, char *argv[], const std::function<void(TForm1 &)> &OnCr
         std::fprintf(stderr, "%s\n", Missing.toLocal8Bit().constData());
         return 1;
     }
-    // The calendar opens on today: its place-independent astronomy is computed meanwhile.
-    const std::future<void> AstroData = TQvCalendar::PrefetchAstroData(Now());
+    // The calendar opens on today: its place-independent astronomy is computed meanwhile, on
+    // the pool's threads, which later decode the pictures: a thread started costs its stack's
+    // and its memory arena's pages, and the ones of its end.
+    TStartWork StartWork;
+    StartWork.Add(TQvCalendar::PrefetchAstroData(Now()));
     // So is the system's font configuration, while the application object is made.
     const std::shared_future<void> FontConfiguration =
-        StartOnWorker([] { LoadFontConfiguration(); }).share();
+        StartWork.Add(QueueOnWorker([] { LoadFontConfiguration(); }));
     SendPixelsWithoutSharedMemory();
     // A display that cannot be opened ends the program with one line, where Qt would abort.
     std::optional<TDisplayOpening> Opening(std::in_place, argc, argv);
@@ -90,7 +108,16 @@ int LunaroMain(int argc, char *argv[], const std::function<void(TForm1 &)> &OnCr
         else
             QCoreApplication::exit(0); // leaves a message box of the start
     });
-    const std::future<void> Fonts = PrepareFonts(FontConfiguration);
+    // Qt's font database is filled from that configuration on the pool (it is shared and
+    // thread-safe), while the main thread builds the controls that need no font yet; before the
+    // application object goes.
+    TStartWork FontWork;
+    FontWork.Add(QueueOnWorker([FontConfiguration] {
+        FontConfiguration.wait();
+        QFontDatabase::families();
+    }));
+    // The tray icon's question to the bus is on its way while the window is built.
+    CurrentShell().Prepare();
     TApplication LunaroApplication;
     LunaroApplication.Initialize();
     // The tool-window style on the application's owner window: no task-bar button.

@@ -3,8 +3,11 @@
 #include "platform/LazyIcon.h"
 
 #include <QIconEngine>
+#include <QImage>
+#include <QImageReader>
 #include <QList>
 #include <QPainter>
+#include <QPixmap>
 #include <QString>
 #include <functional>
 #include <iterator>
@@ -56,7 +59,9 @@ QIcon TurnedIcon(const QIcon &Icon, double Degrees) {
 }
 
 namespace {
-// An icon of one picture file for each of Sizes, read when a picture is first asked for.
+// An icon of one PNG picture file for each of Sizes, read when a picture is first asked for. The
+// files are read as the PNG pictures they are: QIcon::addFile would first have every image
+// plugin loaded to ask whether it reads the format.
 QIcon IconOfFiles(const QList<int> &Sizes, const std::function<QString(int Size)> &File) {
     QList<QSize> Squares;
     QList<std::pair<QString, QSize>> Files;
@@ -66,8 +71,15 @@ QIcon IconOfFiles(const QList<int> &Sizes, const std::function<QString(int Size)
     }
     return LazyIcon(Squares, [Files] {
         QIcon Icon;
-        for (const auto &[Name, Size] : Files)
-            Icon.addFile(Name, Size);
+        for (const auto &[Name, Size] : Files) {
+            QImageReader Reader(Name, "png");
+            Reader.setAutoDetectImageFormat(false);
+            const QImage Picture = Reader.read();
+            if (Picture.size() == Size)
+                Icon.addPixmap(QPixmap::fromImage(Picture));
+            else
+                Icon.addFile(Name, Size); // not the picture expected: as Qt reads it
+        }
         return Icon;
     });
 }

@@ -287,12 +287,12 @@ public:
     static QString HolidayNameOf(int32_t Code);
     static TDateTime EasterSunday(int Year);
 
-    // Starts computing on a worker thread the part of the astronomy for Date that does not
-    // depend on the place: the daily minima of the illuminated fraction of the day and its
-    // neighbours, which also leave the Moon's places at 0h of those days remembered for rise and
-    // set. A calendar that asks for them meanwhile waits for them instead of computing them
-    // again. The returned future finishes the work when it is destroyed; where no worker thread
-    // can be had, nothing is computed ahead.
+    // Queues on the shared worker pool the part of the astronomy for Date that does not depend
+    // on the place: the daily minima of the illuminated fraction of the day and its neighbours,
+    // which also leave the Moon's places at 0h of those days remembered for rise and set. A
+    // calendar that asks for them meanwhile waits for them instead of computing them again. The
+    // returned future does not wait when it is destroyed; where no worker thread can be had, the
+    // work runs when the future is waited for.
     static std::future<void> PrefetchAstroData(TDateTime Date);
 
     // The instant nearest to When on a day the calendar can show (0001-01-01 to 9999-12-31):

@@ -97,7 +97,9 @@ long double TQvCalendar::MinDailyIllumination(TDateTime Date) const {
 
 std::future<void> TQvCalendar::PrefetchAstroData(TDateTime Date) {
     const TDateTime D = DateOf(Date);
-    return StartOnWorker([D] {
+    // Made before the pool's first job, the remembered days go after the pool's threads.
+    DailyMinima();
+    return QueueOnWorker([D] {
         // In the order CalcMoonData asks for them.
         for (int Offset : {-1, 0, 1})
             DailyMinima().Get(D + Offset);

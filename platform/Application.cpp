@@ -31,10 +31,12 @@ public:
     explicit TTaskbarFilter(QObject *Parent) : QObject(Parent) { setObjectName(Name); }
     bool eventFilter(QObject *Watched, QEvent *Event) override {
         if (Event->type() == QEvent::Show && Application && Application->SkipsTaskbar())
-            AddNetWmStates(static_cast<QWindow *>(Watched),
-                           {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
+            FStates.AddTo(static_cast<QWindow *>(Watched));
         return QObject::eventFilter(Watched, Event);
     }
+
+private:
+    TNetWmStates FStates{"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"};
 };
 } // namespace
 

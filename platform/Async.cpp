@@ -43,7 +43,8 @@ void TWorkerPool::Work() {
 }
 
 TWorkerPool &TWorkerPool::Shared() {
-    // Two threads: the pictures of the first frame are decoded while the window is built.
+    // Two threads: the start's astronomy and font configuration, and the pictures of the first
+    // frame, are made while the window is built.
     static TWorkerPool Pool(2);
     return Pool;
 }

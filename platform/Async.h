@@ -14,16 +14,6 @@
 #include <utility>
 #include <vector>
 
-// Long work on a thread of its own, started at once. As with std::async, the future's
-// destructor waits for the work to end.
-template <class TWork> auto StartOnWorker(TWork Work) {
-    try {
-        return std::async(std::launch::async, Work);
-    } catch (const std::system_error &) {
-        return std::async(std::launch::deferred, std::move(Work));
-    }
-}
-
 // A few worker threads that live as long as the process and take short jobs in their order, so
 // that a job costs no thread start (and no thread exit, which unmaps a stack). Its threads start
 // with the first job; at the end of the process it finishes the jobs still queued.
@@ -50,7 +40,7 @@ private:
     bool FStopping = false;
 };
 
-// Short work for the shared pool. Unlike StartOnWorker's, the future does not wait in its
+// Work for the shared pool. Unlike std::async's, the future does not wait in its
 // destructor: whoever needs the work finished waits for it.
 template <class TWork> auto QueueOnWorker(TWork Work) {
     using TResult = std::invoke_result_t<TWork &>;

@@ -11,46 +11,84 @@
 #include <xcb/xcb.h>
 
 namespace {
-xcb_atom_t Atom(xcb_connection_t *Connection, const char *Name) {
-    const xcb_intern_atom_cookie_t Cookie =
-        xcb_intern_atom(Connection, 0, static_cast<uint16_t>(std::strlen(Name)), Name);
-    xcb_intern_atom_reply_t *Reply = xcb_intern_atom_reply(Connection, Cookie, nullptr);
-    const xcb_atom_t Result = Reply ? Reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(Reply);
-    return Result;
+xcb_connection_t *Connection() {
+    auto *X11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return X11 ? X11->connection() : nullptr;
 }
 } // namespace
 
-void AddNetWmStates(QWindow *Window, std::initializer_list<const char *> States) {
-    auto *X11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!Window || !X11 || !X11->connection())
+// The atom of _NET_WM_STATE first, then the states'; each answer is taken when first needed.
+struct TNetWmStates::TAtoms {
+    xcb_connection_t *Connection = nullptr;
+    std::vector<xcb_intern_atom_cookie_t> Cookies;
+    std::vector<xcb_atom_t> Atoms;
+    bool Answered = false;
+
+    void TakeAnswers() {
+        if (Answered)
+            return;
+        for (const xcb_intern_atom_cookie_t &Cookie : Cookies) {
+            xcb_intern_atom_reply_t *Reply = xcb_intern_atom_reply(Connection, Cookie, nullptr);
+            Atoms.push_back(Reply ? Reply->atom : xcb_atom_t{XCB_ATOM_NONE});
+            std::free(Reply);
+        }
+        Answered = true;
+    }
+};
+
+TNetWmStates::TNetWmStates(std::initializer_list<const char *> States) {
+    xcb_connection_t *C = Connection();
+    if (!C)
         return;
-    xcb_connection_t *Connection = X11->connection();
+    FAtoms = std::make_unique<TAtoms>();
+    FAtoms->Connection = C;
+    const auto Ask = [C](const char *Name) {
+        return xcb_intern_atom(C, 0, static_cast<uint16_t>(std::strlen(Name)), Name);
+    };
+    FAtoms->Cookies.push_back(Ask("_NET_WM_STATE"));
+    for (const char *Name : States)
+        FAtoms->Cookies.push_back(Ask(Name));
+    xcb_flush(C);
+}
+
+// Answers never taken are dropped, or they would stay queued on the connection.
+TNetWmStates::~TNetWmStates() {
+    if (FAtoms && !FAtoms->Answered && Connection() == FAtoms->Connection)
+        for (const xcb_intern_atom_cookie_t &Cookie : FAtoms->Cookies)
+            xcb_discard_reply(FAtoms->Connection, Cookie.sequence);
+}
+
+void TNetWmStates::AddTo(QWindow *Window) {
+    if (!Window || !FAtoms || Connection() != FAtoms->Connection)
+        return;
+    xcb_connection_t *C = FAtoms->Connection;
     const auto Id = static_cast<xcb_window_t>(Window->winId());
-    const xcb_atom_t State = Atom(Connection, "_NET_WM_STATE");
+    FAtoms->TakeAnswers();
+    const xcb_atom_t State = FAtoms->Atoms.front();
     if (State == XCB_ATOM_NONE)
         return;
 
     // The states set already stay (Qt keeps its own there too).
     std::vector<xcb_atom_t> Atoms;
     const xcb_get_property_cookie_t Cookie =
-        xcb_get_property(Connection, 0, Id, State, XCB_ATOM_ATOM, 0, 1024);
-    if (xcb_get_property_reply_t *Reply = xcb_get_property_reply(Connection, Cookie, nullptr)) {
+        xcb_get_property(C, 0, Id, State, XCB_ATOM_ATOM, 0, 1024);
+    if (xcb_get_property_reply_t *Reply = xcb_get_property_reply(C, Cookie, nullptr)) {
         if (Reply->format == 32 && Reply->type == XCB_ATOM_ATOM) {
             const auto *Data = static_cast<const xcb_atom_t *>(xcb_get_property_value(Reply));
             Atoms.assign(Data, Data + xcb_get_property_value_length(Reply) / 4);
         }
         std::free(Reply);
     }
-    for (const char *Name : States) {
-        const xcb_atom_t A = Atom(Connection, Name);
-        if (A != XCB_ATOM_NONE && std::find(Atoms.begin(), Atoms.end(), A) == Atoms.end())
-            Atoms.push_back(A);
-    }
-    xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, Id, State, XCB_ATOM_ATOM, 32,
+    for (auto It = FAtoms->Atoms.begin() + 1; It != FAtoms->Atoms.end(); ++It)
+        if (*It != XCB_ATOM_NONE && std::find(Atoms.begin(), Atoms.end(), *It) == Atoms.end())
+            Atoms.push_back(*It);
+    xcb_change_property(C, XCB_PROP_MODE_REPLACE, Id, State, XCB_ATOM_ATOM, 32,
                         static_cast<uint32_t>(Atoms.size()), Atoms.data());
-    xcb_flush(Connection);
+    xcb_flush(C);
 }
 #else
-void AddNetWmStates(QWindow *, std::initializer_list<const char *>) {}
+struct TNetWmStates::TAtoms {};
+TNetWmStates::TNetWmStates(std::initializer_list<const char *>) {}
+TNetWmStates::~TNetWmStates() = default;
+void TNetWmStates::AddTo(QWindow *) {}
 #endif

@@ -2,19 +2,28 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <array>
 #include <cstring>
 
 #if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
 
 namespace {
-xcb_atom_t InternAtom(xcb_connection_t *Connection, const QByteArray &Name) {
-    const xcb_intern_atom_cookie_t Cookie =
-        xcb_intern_atom(Connection, 0, static_cast<uint16_t>(Name.size()), Name.constData());
-    xcb_intern_atom_reply_t *Reply = xcb_intern_atom_reply(Connection, Cookie, nullptr);
-    const xcb_atom_t Atom = Reply ? Reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    free(Reply);
-    return Atom;
+// The atoms of Names, asked for at once: one wait for all their answers.
+template <size_t N>
+std::array<xcb_atom_t, N> InternAtoms(xcb_connection_t *Connection,
+                                      const std::array<QByteArray, N> &Names) {
+    std::array<xcb_intern_atom_cookie_t, N> Cookies{};
+    for (size_t I = 0; I < N; ++I)
+        Cookies[I] = xcb_intern_atom(Connection, 0, static_cast<uint16_t>(Names[I].size()),
+                                     Names[I].constData());
+    std::array<xcb_atom_t, N> Atoms{};
+    for (size_t I = 0; I < N; ++I) {
+        xcb_intern_atom_reply_t *Reply = xcb_intern_atom_reply(Connection, Cookies[I], nullptr);
+        Atoms[I] = Reply ? Reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        free(Reply);
+    }
+    return Atoms;
 }
 
 // The screen number of the display name (":0.1" is screen 1).
@@ -33,8 +42,10 @@ TX11TrayWatch::TX11TrayWatch(std::function<void()> OnChange, QObject *Parent)
         return;
     auto *Connection = X11->connection();
     FConnection = Connection;
-    FSelection = InternAtom(Connection, "_NET_SYSTEM_TRAY_S" + QByteArray::number(ScreenNumber()));
-    FManager = InternAtom(Connection, "MANAGER");
+    const auto [Selection, Manager] = InternAtoms<2>(
+        Connection, {"_NET_SYSTEM_TRAY_S" + QByteArray::number(ScreenNumber()), "MANAGER"});
+    FSelection = Selection;
+    FManager = Manager;
     xcb_get_selection_owner_reply_t *Reply = xcb_get_selection_owner_reply(
         Connection, xcb_get_selection_owner(Connection, FSelection), nullptr);
     if (Reply)

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
@@ -47,16 +48,32 @@ QDBusMessage AskWatcherOwner() {
     return Ask;
 }
 
-// Whether a StatusNotifierWatcher serves the session: then the icons are StatusNotifierItems.
-// Nothing when the bus did not answer in time.
-std::optional<bool> WatcherOnTheBus() {
+// Whether the icons may be StatusNotifierItems on this platform, and the bus to ask.
+bool WatcherPlatform() {
     const QString Platform = QGuiApplication::platformName();
-    if (Platform != QLatin1String("xcb") && !Platform.startsWith(QLatin1String("wayland")))
-        return false;
+    return Platform == QLatin1String("xcb") || Platform.startsWith(QLatin1String("wayland"));
+}
+
+// The question whether a StatusNotifierWatcher serves the session, sent without waiting; its
+// answer is an error when the bus did not answer in time.
+std::optional<QDBusPendingCall> AskWatcher() {
+    if (!WatcherPlatform())
+        return std::nullopt;
     QDBusConnection Bus = QDBusConnection::sessionBus();
     if (!Bus.isConnected())
+        return std::nullopt;
+    return Bus.asyncCall(AskWatcherOwner(), BusQueryTimeout);
+}
+
+// Whether a StatusNotifierWatcher serves the session: then the icons are StatusNotifierItems.
+// Nothing when the bus did not answer in time. From the question asked before, if any.
+std::optional<bool> WatcherOnTheBus(std::optional<QDBusPendingCall> Asked) {
+    if (!Asked)
+        Asked = AskWatcher();
+    if (!Asked)
         return false;
-    const QDBusMessage Reply = Bus.call(AskWatcherOwner(), QDBus::Block, BusQueryTimeout);
+    Asked->waitForFinished();
+    const QDBusMessage Reply = Asked->reply();
     if (Reply.type() != QDBusMessage::ReplyMessage || Reply.arguments().isEmpty())
         return std::nullopt;
     return Reply.arguments().constFirst().toBool();
@@ -124,6 +141,7 @@ class TQtShell : public TShellNotify {
 public:
     bool NotifyIcon(uint32_t Message, const TNotifyIconData &Data) override;
     bool AreaAvailable() const override;
+    void Prepare() override;
     QSystemTrayIcon *TrayIcon(uintptr_t Wnd, uint32_t ID) const;
     TStatusNotifierItem *Item(uintptr_t Wnd, uint32_t ID) const;
 
@@ -163,6 +181,7 @@ private:
     void WatcherGone();
     void AskHost();
     void TrayChanged();
+    bool TrayAvailable() const;
     void AreaChanged() const {
         if (OnAreaChanged)
             OnAreaChanged();
@@ -178,6 +197,11 @@ private:
     // Whether a watcher is there now, and whether it says a panel shows its items.
     bool FWatcherThere = false;
     bool FHostRegistered = false;
+    // Whether the bus answered the start's question for a watcher.
+    bool FWatcherKnown = false;
+    // That question, when Prepare asked it before the first icon.
+    std::optional<QDBusPendingCall> FWatcherAsked;
+    QPointer<TX11TrayWatch> FTrayWatch;
     int FItemsMade = 0;
 };
 
@@ -206,6 +230,15 @@ bool TQtShell::AreaAvailable() const {
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
+void TQtShell::Prepare() {
+    QCoreApplication *App = QCoreApplication::instance();
+    if (FHost || FWatcherAsked || !qobject_cast<QApplication *>(App))
+        return;
+    FWatcherAsked = AskWatcher();
+    // A question no icon took goes with the application object, before its bus connection.
+    QObject::connect(App, &QObject::destroyed, [this] { FWatcherAsked.reset(); });
+}
+
 QSystemTrayIcon *TQtShell::TrayIcon(uintptr_t Wnd, uint32_t ID) const {
     const auto It = FEntries.find(TKey{Wnd, ID});
     return It == FEntries.end() || It->second.Removed ? nullptr : It->second.Icon.data();
@@ -223,7 +256,7 @@ void TQtShell::Start() {
     if (FHost)
         return;
     FHost = new QObject(QCoreApplication::instance());
-    const std::optional<bool> Watcher = WatcherOnTheBus();
+    const std::optional<bool> Watcher = WatcherOnTheBus(std::exchange(FWatcherAsked, {}));
     FStatusNotifier = FWatcherThere = FHostRegistered = Watcher.value_or(false);
     if (FWatcherThere)
         AskHost();
@@ -256,8 +289,18 @@ void TQtShell::Start() {
             Bus.connect(WatcherService, WatcherPath, WatcherService, QLatin1String(Signal), Relay,
                         SLOT(Relay()));
     }
+    FWatcherKnown = Watcher.has_value();
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        new TX11TrayWatch([this] { TrayChanged(); }, FHost);
+        FTrayWatch = new TX11TrayWatch([this] { TrayChanged(); }, FHost);
+}
+
+// Whether an XEmbed tray or a panel Qt's tray icons know of is there. Where the tray's selection
+// is watched and the bus has said whether a watcher is there, no tray owning the selection means
+// none: Qt would ask the X server again, and wait, at each call.
+bool TQtShell::TrayAvailable() const {
+    if (FTrayWatch && FWatcherKnown && !FTrayWatch->TrayThere())
+        return false;
+    return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 bool TQtShell::Add(const TNotifyIconData &Data) {
@@ -385,7 +428,7 @@ bool TQtShell::Show(const TKey &Key, TEntry &Entry) {
         Icon, &QSystemTrayIcon::activated, FHost,
         [this, Key](QSystemTrayIcon::ActivationReason Reason) { Activated(Key, Reason); });
     // Without a notification area the icon waits, hidden, until one appears.
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    if (!TrayAvailable())
         return false;
     Icon->show();
     return true;

@@ -48,6 +48,9 @@ public:
     virtual bool NotifyIcon(uint32_t Message, const TNotifyIconData &Data) = 0;
     // Whether a notification area is there now to show the icons in.
     virtual bool AreaAvailable() const { return true; }
+    // Starts asking, without waiting, what the first icon will need to know of the session, so
+    // that the answers are there when it comes.
+    virtual void Prepare() {}
     // Called whenever the notification area came or went, so that AreaAvailable may answer
     // otherwise now.
     std::function<void()> OnAreaChanged;
