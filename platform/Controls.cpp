@@ -214,6 +214,16 @@ void TListBox::FitText() {
         font(), [&Texts](const QFont &F) { return WidestByAdvances(F, Texts); }, TextRoom()));
 }
 
+void TListBox::verticalScrollbarValueChanged(int Value) {
+    if (underMouse())
+        QListView::verticalScrollbarValueChanged(Value);
+}
+
+void TListBox::horizontalScrollbarValueChanged(int Value) {
+    if (underMouse())
+        QListView::horizontalScrollbarValueChanged(Value);
+}
+
 void TListBox::mousePressEvent(QMouseEvent *Event) {
     FClicked = false;
     QListView::mousePressEvent(Event);

@@ -51,6 +51,11 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *Event) override;
+    // A scroll makes Qt ask the display where the pointer is, to mark the row under it: a round
+    // trip for every list scrolled to its choice while the window is built. Only a list under
+    // the pointer has such a row.
+    void verticalScrollbarValueChanged(int Value) override;
+    void horizontalScrollbarValueChanged(int Value) override;
 
 private:
     class TItems;
