@@ -3,6 +3,7 @@
 #include "platform/Async.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
+#include "platform/Memory.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -24,11 +25,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-
-#ifdef __linux__
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 
 namespace {
 TShiftState ShiftStateOf(const QMouseEvent *Event) {
@@ -359,18 +355,9 @@ bool ReadPictureFile(const QString &Path, const std::function<bool(QImageReader 
 // size read (with their neighbours, which the system maps along). Handing them back costs only a
 // new read from the system's file cache when the picture is read again.
 void ReleaseStoredBytes(const QString &Path) {
-#ifdef __linux__
     const QResource Stored(Path);
-    if (!Stored.isValid() || Stored.compressionAlgorithm() != QResource::NoCompression ||
-        !Stored.data())
-        return;
-    const auto Page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto Start = reinterpret_cast<uintptr_t>(Stored.data()) / Page * Page;
-    const auto End = reinterpret_cast<uintptr_t>(Stored.data()) + Stored.size();
-    madvise(reinterpret_cast<void *>(Start), End - Start, MADV_DONTNEED);
-#else
-    Q_UNUSED(Path);
-#endif
+    if (Stored.isValid() && Stored.compressionAlgorithm() == QResource::NoCompression)
+        ReleaseStoredPages(Stored.data(), static_cast<size_t>(Stored.size()));
 }
 
 QSize PictureSize(const QString &Path) {
@@ -500,6 +487,7 @@ void TImage::ReleaseLater() {
             return;
         DropPixels();
         FPendingPath = FPath;
+        ReleaseUnusedMemorySoon();
     });
 }
 
