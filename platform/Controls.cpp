@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QTimer>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
@@ -360,7 +361,42 @@ void ReleaseStoredBytes(const QString &Path) {
         ReleaseStoredPages(Stored.data(), static_cast<size_t>(Stored.size()));
 }
 
+// A stored BMP of 32 bits a pixel, uncompressed and top row first, holds its pixels as a screen
+// of 24 or 32 bits takes them (blue, green, red, 255): the picture is made over the stored bytes,
+// with no decoding and no copy. Null for any other file, and where the pixels do not start on a
+// 4-byte boundary.
+QImage StoredScreenPicture(const QString &Path) {
+    const QResource Stored(Path);
+    constexpr qint64 HeaderSize = 54;
+    if (!Stored.isValid() || Stored.compressionAlgorithm() != QResource::NoCompression ||
+        !Stored.data() || Stored.size() < HeaderSize)
+        return {};
+    const uchar *Bytes = Stored.data();
+    if (Bytes[0] != 'B' || Bytes[1] != 'M')
+        return {};
+    const auto PixelsAt = qFromLittleEndian<quint32>(Bytes + 10);
+    const auto InfoSize = qFromLittleEndian<quint32>(Bytes + 14);
+    const auto Width = qFromLittleEndian<qint32>(Bytes + 18);
+    const auto Height = qFromLittleEndian<qint32>(Bytes + 22);
+    const auto Bits = qFromLittleEndian<quint16>(Bytes + 28);
+    const auto Compression = qFromLittleEndian<quint32>(Bytes + 30);
+    // A negative height: the top row first. An information header of 40 bytes has no alpha mask.
+    if (InfoSize != 40 || Width <= 0 || Height >= 0 || Bits != 32 || Compression != 0 ||
+        PixelsAt < HeaderSize)
+        return {};
+    const qint64 Rows = -qint64(Height);
+    if (qint64(PixelsAt) + Rows * Width * 4 > Stored.size())
+        return {};
+    const uchar *Pixels = Bytes + PixelsAt;
+    if (reinterpret_cast<uintptr_t>(Pixels) % alignof(quint32) != 0)
+        return {};
+    return QImage(Pixels, Width, int(Rows), qsizetype(Width) * 4, QImage::Format_RGB32);
+}
+
 QSize PictureSize(const QString &Path) {
+    // Also for the reader's sake: it gives no valid size for a BMP stored top row first.
+    if (const QImage InPlace = StoredScreenPicture(Path); !InPlace.isNull())
+        return InPlace.size();
     QSize Size;
     ReadPictureFile(Path, [&Size](QImageReader &Reader) {
         Size = Reader.canRead() ? Reader.size() : QSize();
@@ -375,6 +411,8 @@ QSize PictureSize(const QString &Path) {
 const QLatin1String SharpSuffix("@2x");
 
 QImage ReadPicture(const QString &Path) {
+    if (QImage InPlace = StoredScreenPicture(Path); !InPlace.isNull())
+        return InPlace;
     QImage Image;
     ReadPictureFile(Path, [&Image](QImageReader &Reader) {
         Image = Reader.read();
@@ -459,6 +497,13 @@ void TImage::DecodePending() const {
 void TImage::DecodeInBackground() {
     if (FPendingPath.isEmpty() || FDecoding.valid())
         return;
+    // A picture shown from its stored bytes needs no worker.
+    if (const QImage InPlace = StoredScreenPicture(FPendingPath); !InPlace.isNull()) {
+        FSource = QPixmap::fromImage(InPlace);
+        FPendingPath.clear();
+        PreparePicture();
+        return;
+    }
     FDecoding = QueueOnWorker([Path = FPendingPath] { return ReadPicture(Path); });
 }
 

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QResource>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -243,6 +244,28 @@ TEST(Image, PictureReleasedWhenHiddenIsDecodedAgainWhenShown) {
         Image.SetVisible(true);
         EXPECT_EQ(Image.Picture().cacheKey() != First, C.Decoded);
         EXPECT_EQ(Pixels(Image.Picture()), Moon);
+    }
+}
+
+// The background photograph is stored as the screen takes its pixels: shown from the stored
+// bytes themselves, with the pixels of Qt's reading of the file, taken to show or on demand.
+TEST(Image, ScreenReadyPictureIsShownFromItsStoredBytes) {
+    const QString Path = QStringLiteral(":/background.bmp");
+    const QResource Stored(Path);
+    ASSERT_TRUE(Stored.isValid());
+    const QImage Read = QImage(Path).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(Read.isNull());
+    for (const bool ToShow : {true, false}) {
+        SCOPED_TRACE(ToShow);
+        TImage Image;
+        if (ToShow)
+            Image.LoadPictureToShow(Path);
+        else
+            ASSERT_TRUE(Image.LoadPicture(Path));
+        const QImage Shown = Image.Picture().toImage();
+        EXPECT_GE(Shown.constBits(), Stored.data());
+        EXPECT_LT(Shown.constBits(), Stored.data() + Stored.size());
+        EXPECT_EQ(Shown.convertToFormat(QImage::Format_ARGB32), Read);
     }
 }
 
