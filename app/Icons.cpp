@@ -56,7 +56,9 @@ QIcon TurnedIcon(const QIcon &Icon, double Degrees) {
 }
 
 namespace {
-// An icon of one picture file for each of Sizes, read when a picture is first asked for.
+// An icon of one picture file for each of Sizes, read when a picture is first asked for. A
+// picture of one of the sizes is read anew each time and kept by nobody: the window system takes
+// a copy of each picture of the window icon, and a notification area of the tray icon's.
 QIcon IconOfFiles(const QList<int> &Sizes, const std::function<QString(int Size)> &File) {
     QList<QSize> Squares;
     QList<std::pair<QString, QSize>> Files;
@@ -64,12 +66,20 @@ QIcon IconOfFiles(const QList<int> &Sizes, const std::function<QString(int Size)
         Squares << QSize(S, S);
         Files.append({File(S), QSize(S, S)});
     }
-    return LazyIcon(Squares, [Files] {
-        QIcon Icon;
-        for (const auto &[Name, Size] : Files)
-            Icon.addFile(Name, Size);
-        return Icon;
-    });
+    return LazyIcon(
+        Squares,
+        [Files] {
+            QIcon Icon;
+            for (const auto &[Name, Size] : Files)
+                Icon.addFile(Name, Size);
+            return Icon;
+        },
+        [Files](const QSize &Asked) {
+            for (const auto &[Name, Size] : Files)
+                if (Size == Asked)
+                    return QPixmap::fromImage(ReadStoredPicture(Name));
+            return QPixmap();
+        });
 }
 } // namespace
 

@@ -437,6 +437,10 @@ QString PictureForRatio(const QString &Path, qreal Ratio) {
 }
 } // namespace
 
+QImage ReadStoredPicture(const QString &Path) {
+    return ReadPicture(Path);
+}
+
 TImage::TImage(QWidget *Parent) : QWidget(Parent) {
     setMouseTracking(true);
 }

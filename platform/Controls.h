@@ -186,6 +186,11 @@ private:
     bool FPressed = false;
 };
 
+// The picture of a file (a resource path such as ":/sun.png"), read in the format its name gives
+// (so that Qt loads no image plugin to ask which format it is), else by its contents; null when
+// it cannot be read. A "@2x" picture has two device pixels per pixel.
+QImage ReadStoredPicture(const QString &Path);
+
 // The picture turned about its centre, counterclockwise by Degrees, at its own size: a half turn
 // moves every pixel exactly, other angles resample smoothly, the corners turned away from are
 // transparent.
