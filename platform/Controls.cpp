@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QHideEvent>
 #include <QImage>
 #include <QImageReader>
 #include <QMouseEvent>
@@ -18,6 +19,7 @@
 #include <QProxyStyle>
 #include <QResource>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStyleOptionButton>
 #include <QTimer>
 #include <QtEndian>
@@ -532,12 +534,28 @@ void TImage::ReleaseLater() {
     FReleaseQueued = true;
     QTimer::singleShot(0, this, [this] {
         FReleaseQueued = false;
-        if (!isHidden() || FPath.isEmpty())
+        if (!(isHidden() || FWindowHidden) || FPath.isEmpty())
             return;
         DropPixels();
         FPendingPath = FPath;
         ReleaseUnusedMemorySoon();
     });
+}
+
+void TImage::hideEvent(QHideEvent *Event) {
+    QWidget::hideEvent(Event);
+    if (!Event->spontaneous() && window()->isHidden()) {
+        FWindowHidden = true;
+        ReleaseLater();
+    }
+}
+
+void TImage::showEvent(QShowEvent *Event) {
+    QWidget::showEvent(Event);
+    if (FWindowHidden && window()->isVisible()) {
+        FWindowHidden = false;
+        DecodeInBackground();
+    }
 }
 
 void TImage::SetPicture(const QPixmap &Picture) {

@@ -166,6 +166,10 @@ protected:
     void mousePressEvent(QMouseEvent *Event) override;
     void mouseReleaseEvent(QMouseEvent *Event) override;
     void mouseMoveEvent(QMouseEvent *Event) override;
+    // Any picture taken by LoadPicture or LoadPictureToShow lets its pixels go while its window
+    // is hidden (nothing shows then), and starts decoding again when the window shows.
+    void hideEvent(QHideEvent *Event) override;
+    void showEvent(QShowEvent *Event) override;
 
 private:
     void PreparePicture() const;
@@ -176,6 +180,7 @@ private:
     void ReleaseLater();
     QString FPath; // the picture's file, empty for one set by SetPicture
     bool FReleaseQueued = false;
+    bool FWindowHidden = false; // hidden with its window, which has not shown again since
     mutable QString FPendingPath;
     mutable std::future<QImage> FDecoding;
     mutable QPixmap FSource;

@@ -269,6 +269,33 @@ TEST(Image, ScreenReadyPictureIsShownFromItsStoredBytes) {
     }
 }
 
+// Every picture taken from a file lets its pixels go while its window is hidden and is decoded
+// again (another pixmap of the same pixels) once the window shows; a picture set directly keeps
+// its pixmap.
+TEST(Image, PicturesOfAHiddenWindowAreDecodedAgainWhenItShows) {
+    const QImage Moon = Pixels(QPixmap(QStringLiteral(":/moon/moon07.png")));
+    ASSERT_FALSE(Moon.isNull());
+    QWidget Window;
+    TImage FromFile(&Window), Set(&Window);
+    ASSERT_TRUE(FromFile.LoadPicture(QStringLiteral(":/moon/moon07.png")));
+    Set.SetPicture(QPixmap::fromImage(Moon));
+    Window.show();
+    const qint64 FileKey = FromFile.Picture().cacheKey();
+    const qint64 SetKey = Set.Picture().cacheKey();
+    Window.hide();
+    QCoreApplication::processEvents();
+    Window.show();
+    EXPECT_NE(FromFile.Picture().cacheKey(), FileKey);
+    EXPECT_EQ(Pixels(FromFile.Picture()), Moon);
+    EXPECT_EQ(Set.Picture().cacheKey(), SetKey);
+    // Hidden and shown again in one step, the window's pictures keep their pixels.
+    const qint64 Kept = FromFile.Picture().cacheKey();
+    Window.hide();
+    Window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FromFile.Picture().cacheKey(), Kept);
+}
+
 TEST(Image, PictureToShowIsDecodedAndAutoSized) {
     const QImage Sun = QImage(QStringLiteral(":/sun.png")).convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(Sun.isNull());
