@@ -59,7 +59,9 @@ QIcon TurnedIcon(const QIcon &Icon, double Degrees) {
 }
 
 namespace {
-// An icon of one PNG picture file for each of Sizes, read when a picture is first asked for. The
+// An icon of one PNG picture file for each of Sizes, read when a picture is first asked for. A
+// picture of one of the sizes is read anew each time and kept by nobody: the window system takes
+// a copy of each picture of the window icon, and a notification area of the tray icon's. The
 // files are read as the PNG pictures they are: QIcon::addFile would first have every image
 // plugin loaded to ask whether it reads the format.
 QIcon IconOfFiles(const QList<int> &Sizes, const std::function<QString(int Size)> &File) {
@@ -69,19 +71,27 @@ QIcon IconOfFiles(const QList<int> &Sizes, const std::function<QString(int Size)
         Squares << QSize(S, S);
         Files.append({File(S), QSize(S, S)});
     }
-    return LazyIcon(Squares, [Files] {
-        QIcon Icon;
-        for (const auto &[Name, Size] : Files) {
-            QImageReader Reader(Name, "png");
-            Reader.setAutoDetectImageFormat(false);
-            const QImage Picture = Reader.read();
-            if (Picture.size() == Size)
-                Icon.addPixmap(QPixmap::fromImage(Picture));
-            else
-                Icon.addFile(Name, Size); // not the picture expected: as Qt reads it
-        }
-        return Icon;
-    });
+    return LazyIcon(
+        Squares,
+        [Files] {
+            QIcon Icon;
+            for (const auto &[Name, Size] : Files) {
+                QImageReader Reader(Name, "png");
+                Reader.setAutoDetectImageFormat(false);
+                const QImage Picture = Reader.read();
+                if (Picture.size() == Size)
+                    Icon.addPixmap(QPixmap::fromImage(Picture));
+                else
+                    Icon.addFile(Name, Size); // not the picture expected: as Qt reads it
+            }
+            return Icon;
+        },
+        [Files](const QSize &Asked) {
+            for (const auto &[Name, Size] : Files)
+                if (Size == Asked)
+                    return QPixmap::fromImage(ReadStoredPicture(Name));
+            return QPixmap();
+        });
 }
 } // namespace
 

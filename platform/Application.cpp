@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include "platform/Memory.h"
 #include "platform/NetWmState.h"
 
 #include <QApplication>
@@ -99,6 +100,9 @@ void ShowWindow(QWidget *W, int Cmd) {
         if (W->isVisible())
             W->setProperty(HiddenByShowWindow, true);
         W->hide();
+        // A hidden window's pictures and text are not drawn until it is shown again.
+        if (W->isWindow())
+            ReleaseUnusedMemorySoon();
         return;
     }
     W->setProperty(HiddenByShowWindow, QVariant());

@@ -3,6 +3,7 @@
 #include "platform/Async.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
+#include "platform/Memory.h"
 #include "platform/TextFit.h"
 
 #include <QAbstractListModel>
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QHideEvent>
 #include <QImage>
 #include <QImageReader>
 #include <QItemSelectionModel>
@@ -20,17 +22,14 @@
 #include <QProxyStyle>
 #include <QResource>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStyleOptionButton>
 #include <QTimer>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-
-#ifdef __linux__
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 
 namespace {
 TShiftState ShiftStateOf(const QMouseEvent *Event) {
@@ -426,21 +425,47 @@ bool ReadPictureFile(const QString &Path, const std::function<bool(QImageReader 
 // size read (with their neighbours, which the system maps along). Handing them back costs only a
 // new read from the system's file cache when the picture is read again.
 void ReleaseStoredBytes(const QString &Path) {
-#ifdef __linux__
     const QResource Stored(Path);
+    if (Stored.isValid() && Stored.compressionAlgorithm() == QResource::NoCompression)
+        ReleaseStoredPages(Stored.data(), static_cast<size_t>(Stored.size()));
+}
+
+// A stored BMP of 32 bits a pixel, uncompressed and top row first, holds its pixels as a screen
+// of 24 or 32 bits takes them (blue, green, red, 255): the picture is made over the stored bytes,
+// with no decoding and no copy. Null for any other file, and where the pixels do not start on a
+// 4-byte boundary.
+QImage StoredScreenPicture(const QString &Path) {
+    const QResource Stored(Path);
+    constexpr qint64 HeaderSize = 54;
     if (!Stored.isValid() || Stored.compressionAlgorithm() != QResource::NoCompression ||
-        !Stored.data())
-        return;
-    const auto Page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto Start = reinterpret_cast<uintptr_t>(Stored.data()) / Page * Page;
-    const auto End = reinterpret_cast<uintptr_t>(Stored.data()) + Stored.size();
-    madvise(reinterpret_cast<void *>(Start), End - Start, MADV_DONTNEED);
-#else
-    Q_UNUSED(Path);
-#endif
+        !Stored.data() || Stored.size() < HeaderSize)
+        return {};
+    const uchar *Bytes = Stored.data();
+    if (Bytes[0] != 'B' || Bytes[1] != 'M')
+        return {};
+    const auto PixelsAt = qFromLittleEndian<quint32>(Bytes + 10);
+    const auto InfoSize = qFromLittleEndian<quint32>(Bytes + 14);
+    const auto Width = qFromLittleEndian<qint32>(Bytes + 18);
+    const auto Height = qFromLittleEndian<qint32>(Bytes + 22);
+    const auto Bits = qFromLittleEndian<quint16>(Bytes + 28);
+    const auto Compression = qFromLittleEndian<quint32>(Bytes + 30);
+    // A negative height: the top row first. An information header of 40 bytes has no alpha mask.
+    if (InfoSize != 40 || Width <= 0 || Height >= 0 || Bits != 32 || Compression != 0 ||
+        PixelsAt < HeaderSize)
+        return {};
+    const qint64 Rows = -qint64(Height);
+    if (qint64(PixelsAt) + Rows * Width * 4 > Stored.size())
+        return {};
+    const uchar *Pixels = Bytes + PixelsAt;
+    if (reinterpret_cast<uintptr_t>(Pixels) % alignof(quint32) != 0)
+        return {};
+    return QImage(Pixels, Width, int(Rows), qsizetype(Width) * 4, QImage::Format_RGB32);
 }
 
 QSize PictureSize(const QString &Path) {
+    // Also for the reader's sake: it gives no valid size for a BMP stored top row first.
+    if (const QImage InPlace = StoredScreenPicture(Path); !InPlace.isNull())
+        return InPlace.size();
     QSize Size;
     ReadPictureFile(Path, [&Size](QImageReader &Reader) {
         Size = Reader.canRead() ? Reader.size() : QSize();
@@ -455,6 +480,8 @@ QSize PictureSize(const QString &Path) {
 const QLatin1String SharpSuffix("@2x");
 
 QImage ReadPicture(const QString &Path) {
+    if (QImage InPlace = StoredScreenPicture(Path); !InPlace.isNull())
+        return InPlace;
     QImage Image;
     ReadPictureFile(Path, [&Image](QImageReader &Reader) {
         Image = Reader.read();
@@ -478,6 +505,10 @@ QString PictureForRatio(const QString &Path, qreal Ratio) {
     return QFile::exists(Sharp) ? Sharp : Path;
 }
 } // namespace
+
+QImage ReadStoredPicture(const QString &Path) {
+    return ReadPicture(Path);
+}
 
 TImage::TImage(QWidget *Parent) : QWidget(Parent) {
     setMouseTracking(true);
@@ -539,6 +570,13 @@ void TImage::DecodePending() const {
 void TImage::DecodeInBackground() {
     if (FPendingPath.isEmpty() || FDecoding.valid())
         return;
+    // A picture shown from its stored bytes needs no worker.
+    if (const QImage InPlace = StoredScreenPicture(FPendingPath); !InPlace.isNull()) {
+        FSource = QPixmap::fromImage(InPlace);
+        FPendingPath.clear();
+        PreparePicture();
+        return;
+    }
     FDecoding = QueueOnWorker([Path = FPendingPath] { return ReadPicture(Path); });
 }
 
@@ -571,11 +609,28 @@ void TImage::ReleaseLater() {
     FReleaseQueued = true;
     QTimer::singleShot(0, this, [this] {
         FReleaseQueued = false;
-        if (!isHidden() || FPath.isEmpty())
+        if (!(isHidden() || FWindowHidden) || FPath.isEmpty())
             return;
         DropPixels();
         FPendingPath = FPath;
+        ReleaseUnusedMemorySoon();
     });
+}
+
+void TImage::hideEvent(QHideEvent *Event) {
+    QWidget::hideEvent(Event);
+    if (!Event->spontaneous() && window()->isHidden()) {
+        FWindowHidden = true;
+        ReleaseLater();
+    }
+}
+
+void TImage::showEvent(QShowEvent *Event) {
+    QWidget::showEvent(Event);
+    if (FWindowHidden && window()->isVisible()) {
+        FWindowHidden = false;
+        DecodeInBackground();
+    }
 }
 
 void TImage::SetPicture(const QPixmap &Picture) {

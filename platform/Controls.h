@@ -188,6 +188,10 @@ protected:
     void mousePressEvent(QMouseEvent *Event) override;
     void mouseReleaseEvent(QMouseEvent *Event) override;
     void mouseMoveEvent(QMouseEvent *Event) override;
+    // Any picture taken by LoadPicture or LoadPictureToShow lets its pixels go while its window
+    // is hidden (nothing shows then), and starts decoding again when the window shows.
+    void hideEvent(QHideEvent *Event) override;
+    void showEvent(QShowEvent *Event) override;
 
 private:
     void PreparePicture() const;
@@ -198,6 +202,7 @@ private:
     void ReleaseLater();
     QString FPath; // the picture's file, empty for one set by SetPicture
     bool FReleaseQueued = false;
+    bool FWindowHidden = false; // hidden with its window, which has not shown again since
     mutable QString FPendingPath;
     mutable std::future<QImage> FDecoding;
     mutable QPixmap FSource;
@@ -208,6 +213,11 @@ private:
     bool FPressed = false;
     bool FHiddenInPlace = false;
 };
+
+// The picture of a file (a resource path such as ":/sun.png"), read in the format its name gives
+// (so that Qt loads no image plugin to ask which format it is), else by its contents; null when
+// it cannot be read. A "@2x" picture has two device pixels per pixel.
+QImage ReadStoredPicture(const QString &Path);
 
 // The picture turned about its centre, counterclockwise by Degrees, at its own size: a half turn
 // moves every pixel exactly, other angles resample smoothly, the corners turned away from are

@@ -8,21 +8,28 @@
 namespace {
 class TLazyIconEngine : public QIconEngine {
 public:
-    TLazyIconEngine(QList<QSize> Sizes, std::function<QIcon()> Make)
-        : FSizes(std::move(Sizes)), FMake(std::move(Make)) {}
+    TLazyIconEngine(QList<QSize> Sizes, std::function<QIcon()> Make,
+                    std::function<QPixmap(const QSize &)> Picture)
+        : FSizes(std::move(Sizes)), FMake(std::move(Make)), FPicture(std::move(Picture)) {}
 
     void paint(QPainter *Painter, const QRect &Rect, QIcon::Mode Mode,
                QIcon::State State) override {
         Made().paint(Painter, Rect, Qt::AlignCenter, Mode, State);
     }
     QPixmap pixmap(const QSize &Size, QIcon::Mode Mode, QIcon::State State) override {
-        return Made().pixmap(Size, 1.0, Mode, State);
+        return scaledPixmap(Size, Mode, State, 1.0);
     }
     QPixmap scaledPixmap(const QSize &Size, QIcon::Mode Mode, QIcon::State State,
                          qreal Scale) override {
+        if (FPicture && !FIcon && Mode == QIcon::Normal && State == QIcon::Off && Scale == 1.0)
+            if (QPixmap Given = FPicture(Size); !Given.isNull())
+                return Given;
         return Made().pixmap(Size, Scale, Mode, State);
     }
     QSize actualSize(const QSize &Size, QIcon::Mode Mode, QIcon::State State) override {
+        if (FPicture && !FIcon && Mode == QIcon::Normal && State == QIcon::Off &&
+            FSizes.contains(Size))
+            return Size;
         return Made().actualSize(Size, Mode, State);
     }
     QList<QSize> availableSizes(QIcon::Mode Mode, QIcon::State State) override {
@@ -43,7 +50,7 @@ public:
 
 private:
     TLazyIconEngine(const TLazyIconEngine &Other)
-        : QIconEngine(Other), FSizes(Other.FSizes), FMake(Other.FMake),
+        : QIconEngine(Other), FSizes(Other.FSizes), FMake(Other.FMake), FPicture(Other.FPicture),
           FIcon(Other.FIcon ? std::make_unique<QIcon>(*Other.FIcon) : nullptr) {}
 
     QIcon &Made() {
@@ -54,10 +61,16 @@ private:
 
     QList<QSize> FSizes;
     std::function<QIcon()> FMake;
+    std::function<QPixmap(const QSize &)> FPicture;
     std::unique_ptr<QIcon> FIcon;
 };
 } // namespace
 
 QIcon LazyIcon(QList<QSize> Sizes, std::function<QIcon()> Make) {
-    return QIcon(new TLazyIconEngine(std::move(Sizes), std::move(Make)));
+    return LazyIcon(std::move(Sizes), std::move(Make), {});
+}
+
+QIcon LazyIcon(QList<QSize> Sizes, std::function<QIcon()> Make,
+               std::function<QPixmap(const QSize &)> Picture) {
+    return QIcon(new TLazyIconEngine(std::move(Sizes), std::move(Make), std::move(Picture)));
 }

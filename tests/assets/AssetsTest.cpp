@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QSize>
 #include <QString>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -618,15 +619,31 @@ TEST(SmallPictures, SunIsAnOrangeDiscWithRaysInTransparentCorners) {
         EXPECT_EQ(qAlpha(sun.pixel(corner)), 0);
 }
 
-// The first frame's photograph is read without decoding: an uncompressed picture, stored
-// uncompressed in the resources.
-TEST(SmallPictures, BackgroundIsStoredUncompressed) {
+// The first frame's photograph is shown from its stored bytes: an uncompressed BMP of 32 bits a
+// pixel, top row first, stored uncompressed, whose pixels start on a 4-byte boundary in memory and
+// are each what Qt's reading of the file gives, as the screen takes it (blue, green, red, 255).
+TEST(SmallPictures, BackgroundIsStoredAsTheScreenTakesIt) {
     const QResource Background(QStringLiteral(":/background.bmp"));
     ASSERT_TRUE(Background.isValid());
     EXPECT_EQ(Background.compressionAlgorithm(), QResource::NoCompression);
     const QImage bg = Load(":/background.bmp");
-    // 24 bits per pixel in rows of whole 4-byte words, and a header.
-    EXPECT_GE(Background.size(), qint64(bg.width()) * bg.height() * 3);
+    ASSERT_FALSE(bg.isNull());
+    const uchar *bytes = Background.data();
+    ASSERT_GE(Background.size(), 54);
+    EXPECT_EQ(qFromLittleEndian<quint32>(bytes + 14), 40u); // no alpha mask
+    EXPECT_EQ(qFromLittleEndian<qint32>(bytes + 18), bg.width());
+    EXPECT_EQ(qFromLittleEndian<qint32>(bytes + 22), -bg.height()); // the top row first
+    EXPECT_EQ(qFromLittleEndian<quint16>(bytes + 28), 32);
+    EXPECT_EQ(qFromLittleEndian<quint32>(bytes + 30), 0u); // uncompressed
+    const quint32 at = qFromLittleEndian<quint32>(bytes + 10);
+    EXPECT_EQ(reinterpret_cast<quintptr>(bytes + at) % 4, 0u);
+    ASSERT_GE(Background.size(), qint64(at) + qint64(bg.width()) * bg.height() * 4);
+    int differing = 0;
+    for (int y = 0; y < bg.height(); ++y)
+        for (int x = 0; x < bg.width(); ++x)
+            differing += qFromLittleEndian<quint32>(
+                             bytes + at + (qsizetype(y) * bg.width() + x) * 4) != bg.pixel(x, y);
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(SmallPictures, BackgroundIsDarkEnoughForWhiteCaptions) {

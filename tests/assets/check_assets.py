@@ -89,12 +89,16 @@ class ReproductionTest(unittest.TestCase):
             with open(os.path.join(REPO, 'docs', committed), 'rb') as a, open(made, 'rb') as b:
                 self.assertTrue(a.read() == b.read(), f'docs/{committed} is out of date')
 
-    def test_resource_file_lists_every_picture_under_its_path(self):
-        root = ET.parse(os.path.join(ASSETS, 'lunaro.qrc')).getroot()
-        entries = [(f.get('alias'), f.text) for q in root.iter('qresource') for f in q.iter('file')]
-        self.assertEqual([q.get('prefix') for q in root.iter('qresource')], ['/'])
-        self.assertEqual({path for _, path in entries},
-                         {f for f in files_under(ASSETS) if f.endswith(('.png', '.jpg', '.bmp'))})
+    def test_resource_files_list_every_picture_once_under_its_path(self):
+        entries = []
+        for qrc in sorted(f for f in files_under(ASSETS) if f.endswith('.qrc')):
+            root = ET.parse(os.path.join(ASSETS, qrc)).getroot()
+            self.assertEqual([q.get('prefix') for q in root.iter('qresource')], ['/'], qrc)
+            entries += [(f.get('alias'), f.text) for q in root.iter('qresource')
+                        for f in q.iter('file')]
+        self.assertEqual(sorted(path for _, path in entries),
+                         sorted(f for f in files_under(ASSETS)
+                                if f.endswith(('.png', '.jpg', '.bmp'))))
         self.assertTrue(all(alias == path for alias, path in entries))
 
 

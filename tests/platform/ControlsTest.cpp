@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QResource>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -304,6 +305,55 @@ TEST(Image, PictureReleasedWhenHiddenIsDecodedAgainWhenShown) {
         EXPECT_EQ(Image.Picture().cacheKey() != First, C.Decoded);
         EXPECT_EQ(Pixels(Image.Picture()), Moon);
     }
+}
+
+// The background photograph is stored as the screen takes its pixels: shown from the stored
+// bytes themselves, with the pixels of Qt's reading of the file, taken to show or on demand.
+TEST(Image, ScreenReadyPictureIsShownFromItsStoredBytes) {
+    const QString Path = QStringLiteral(":/background.bmp");
+    const QResource Stored(Path);
+    ASSERT_TRUE(Stored.isValid());
+    const QImage Read = QImage(Path).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(Read.isNull());
+    for (const bool ToShow : {true, false}) {
+        SCOPED_TRACE(ToShow);
+        TImage Image;
+        if (ToShow)
+            Image.LoadPictureToShow(Path);
+        else
+            ASSERT_TRUE(Image.LoadPicture(Path));
+        const QImage Shown = Image.Picture().toImage();
+        EXPECT_GE(Shown.constBits(), Stored.data());
+        EXPECT_LT(Shown.constBits(), Stored.data() + Stored.size());
+        EXPECT_EQ(Shown.convertToFormat(QImage::Format_ARGB32), Read);
+    }
+}
+
+// Every picture taken from a file lets its pixels go while its window is hidden and is decoded
+// again (another pixmap of the same pixels) once the window shows; a picture set directly keeps
+// its pixmap.
+TEST(Image, PicturesOfAHiddenWindowAreDecodedAgainWhenItShows) {
+    const QImage Moon = Pixels(QPixmap(QStringLiteral(":/moon/moon07.png")));
+    ASSERT_FALSE(Moon.isNull());
+    QWidget Window;
+    TImage FromFile(&Window), Set(&Window);
+    ASSERT_TRUE(FromFile.LoadPicture(QStringLiteral(":/moon/moon07.png")));
+    Set.SetPicture(QPixmap::fromImage(Moon));
+    Window.show();
+    const qint64 FileKey = FromFile.Picture().cacheKey();
+    const qint64 SetKey = Set.Picture().cacheKey();
+    Window.hide();
+    QCoreApplication::processEvents();
+    Window.show();
+    EXPECT_NE(FromFile.Picture().cacheKey(), FileKey);
+    EXPECT_EQ(Pixels(FromFile.Picture()), Moon);
+    EXPECT_EQ(Set.Picture().cacheKey(), SetKey);
+    // Hidden and shown again in one step, the window's pictures keep their pixels.
+    const qint64 Kept = FromFile.Picture().cacheKey();
+    Window.hide();
+    Window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FromFile.Picture().cacheKey(), Kept);
 }
 
 TEST(Image, PictureToShowIsDecodedAndAutoSized) {

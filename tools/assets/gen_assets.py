@@ -16,6 +16,7 @@ import argparse
 import io
 import math
 import os
+import struct
 import sys
 
 import numpy as np
@@ -124,13 +125,37 @@ def as_jpeg_decodes(im):
         return decoded.convert('RGB')
 
 
+# Where a BMP's pixels start: the stored file is the only one of its resource, 4 bytes (its
+# length) into a resource array that starts on a 16-byte boundary, so the pixels start on one too.
+BMP_PIXELS_AT = 60
+
+
+def bmp_bytes(width, height, rgb):
+    """An uncompressed BMP of 32 bits a pixel (blue, green, red, 255), top row first, of the RGB
+    bytes rgb (top row first): the pixels as the screen takes them, which the program shows in
+    place without decoding or copying them."""
+    pixels = bytearray(width * height * 4)
+    pixels[0::4] = rgb[2::3]
+    pixels[1::4] = rgb[1::3]
+    pixels[2::4] = rgb[0::3]
+    pixels[3::4] = b'\xff' * (width * height)
+    ppm = 3780  # 96 dots an inch
+    header = struct.pack('<2sIHHI', b'BM', BMP_PIXELS_AT + len(pixels), 0, 0, BMP_PIXELS_AT)
+    # A negative height: the top row comes first.
+    header += struct.pack('<IiiHHIIiiII', 40, width, -height, 1, 32, 0, len(pixels), ppm, ppm, 0,
+                          0)
+    return header + bytes(BMP_PIXELS_AT - len(header)) + bytes(pixels)
+
+
 def save(im, path):
     """Writes a PNG, or an uncompressed BMP for a .bmp name, with fixed options and no
     metadata."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
     im.info = {}
     if path.endswith('.bmp'):
-        im.convert('RGB').save(path, format='BMP')
+        rgb = im.convert('RGB')
+        with open(path, 'wb') as fh:
+            fh.write(bmp_bytes(rgb.width, rgb.height, rgb.tobytes()))
     else:
         im.save(path, format='PNG', optimize=False, compress_level=9)
 
@@ -406,7 +431,7 @@ def make_vertical_word(word, w, h):
 def write_qrc(path, names):
     lines = ['<!DOCTYPE RCC>', '<RCC version="1.0">', '  <qresource prefix="/">']
     raw = ' compression-algorithm="none"'
-    # An uncompressed picture stays uncompressed in the program: it is read without decoding.
+    # An uncompressed picture stays uncompressed in the program: it is shown without decoding.
     lines += [f'    <file alias="{n}"{raw if n.endswith(".bmp") else ""}>{n}</file>' for n in names]
     lines += ['  </qresource>', '</RCC>', '']
     with open(path, 'w', encoding='utf-8', newline='\n') as fh:
@@ -572,7 +597,8 @@ def main(argv=None):
     for s in PROGRAM_ICON_SIZES:
         files[f'icon/lunaro-{s}.png'] = icons[s]
     # The background photograph fills the first frame: stored as the pixels its JPEG decodes to,
-    # uncompressed, so that start-up pays for no decoding (nor loads a JPEG decoder).
+    # uncompressed and as the screen takes them, so that start-up pays for no decoding (nor loads
+    # a JPEG decoder) and no copy.
     files['background.bmp'] = as_jpeg_decodes(background)
     files['worldmap.png'] = worldmap
     files['worldmap@2x.png'] = worldmap2x
@@ -584,7 +610,12 @@ def main(argv=None):
         files[f'{name}.png'] = im
     for name, im in files.items():
         save(im, os.path.join(a.out, name))
-    write_qrc(os.path.join(a.out, 'lunaro.qrc'), list(files))
+    # A BMP is shown from its stored bytes: alone in a resource file, it starts at a known
+    # alignment (see BMP_PIXELS_AT).
+    write_qrc(os.path.join(a.out, 'lunaro.qrc'), [n for n in files if not n.endswith('.bmp')])
+    for name in files:
+        if name.endswith('.bmp'):
+            write_qrc(os.path.join(a.out, os.path.splitext(name)[0] + '.qrc'), [name])
 
     if a.sheet:
         save(contact_sheet(pics, tray16, tray32, icons, symbols, sun, marker, words, worldmap,

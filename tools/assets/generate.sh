@@ -1,5 +1,5 @@
 #!/bin/sh
-# Regenerates every picture in assets/, assets/lunaro.qrc and the contact sheet docs/assets.png
+# Regenerates every picture in assets/, its resource files and the contact sheet docs/assets.png
 # from tools/asset-sources/. Needs Debian's python3-pil, python3-numpy, fonts-dejavu-core and
 # fonts-dejavu-extra.
 set -eu
