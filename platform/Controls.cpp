@@ -430,10 +430,11 @@ void ReleaseStoredBytes(const QString &Path) {
         ReleaseStoredPages(Stored.data(), static_cast<size_t>(Stored.size()));
 }
 
-// A stored BMP of 32 bits a pixel, uncompressed and top row first, holds its pixels as a screen
-// of 24 or 32 bits takes them (blue, green, red, 255): the picture is made over the stored bytes,
-// with no decoding and no copy. Null for any other file, and where the pixels do not start on a
-// 4-byte boundary.
+// A stored BMP, uncompressed and top row first, of 32 bits a pixel holds its pixels as a screen
+// of 24 or 32 bits takes them (blue, green, red, 255); one of 8 bits with the palette of the 256
+// greys holds the levels of grey. The picture is made over the stored bytes, with no decoding
+// (the screen's form without a copy). Null for any other file, and where the pixels of 32 bits do
+// not start on a 4-byte boundary.
 QImage StoredScreenPicture(const QString &Path) {
     const QResource Stored(Path);
     constexpr qint64 HeaderSize = 54;
@@ -449,17 +450,32 @@ QImage StoredScreenPicture(const QString &Path) {
     const auto Height = qFromLittleEndian<qint32>(Bytes + 22);
     const auto Bits = qFromLittleEndian<quint16>(Bytes + 28);
     const auto Compression = qFromLittleEndian<quint32>(Bytes + 30);
+    const auto Colours = qFromLittleEndian<quint32>(Bytes + 46);
     // A negative height: the top row first. An information header of 40 bytes has no alpha mask.
-    if (InfoSize != 40 || Width <= 0 || Height >= 0 || Bits != 32 || Compression != 0 ||
-        PixelsAt < HeaderSize)
+    constexpr qint32 Largest = 1 << 15;
+    if (InfoSize != 40 || Width <= 0 || Width > Largest || Height >= 0 || Height < -Largest ||
+        Compression != 0 || PixelsAt < HeaderSize)
         return {};
     const qint64 Rows = -qint64(Height);
-    if (qint64(PixelsAt) + Rows * Width * 4 > Stored.size())
+    if (Bits == 32) {
+        if (qint64(PixelsAt) + Rows * Width * 4 > Stored.size())
+            return {};
+        const uchar *Pixels = Bytes + PixelsAt;
+        if (reinterpret_cast<uintptr_t>(Pixels) % alignof(quint32) != 0)
+            return {};
+        return QImage(Pixels, Width, int(Rows), qsizetype(Width) * 4, QImage::Format_RGB32);
+    }
+    // Rows of 8 bits are padded to 4 bytes.
+    const qint64 Stride = (qint64(Width) + 3) / 4 * 4;
+    if (Bits != 8 || Colours != 256 || PixelsAt < HeaderSize + 4 * 256 ||
+        qint64(PixelsAt) + Rows * Stride > Stored.size())
         return {};
-    const uchar *Pixels = Bytes + PixelsAt;
-    if (reinterpret_cast<uintptr_t>(Pixels) % alignof(quint32) != 0)
-        return {};
-    return QImage(Pixels, Width, int(Rows), qsizetype(Width) * 4, QImage::Format_RGB32);
+    for (int Level = 0; Level < 256; ++Level) {
+        const uchar *Entry = Bytes + HeaderSize + 4 * Level; // blue, green, red, 0
+        if (Entry[0] != Level || Entry[1] != Level || Entry[2] != Level)
+            return {};
+    }
+    return QImage(Bytes + PixelsAt, Width, int(Rows), qsizetype(Stride), QImage::Format_Grayscale8);
 }
 
 QSize PictureSize(const QString &Path) {
@@ -475,8 +491,7 @@ QSize PictureSize(const QString &Path) {
     return Size;
 }
 
-// Qt's name of a picture drawn for two device pixels per pixel: "moon01@2x.png" beside
-// "moon01.png".
+// Qt's name of a picture drawn for two device pixels per pixel: "sun@2x.png" beside "sun.png".
 const QLatin1String SharpSuffix("@2x");
 
 QImage ReadPicture(const QString &Path) {
@@ -494,15 +509,30 @@ QImage ReadPicture(const QString &Path) {
 }
 
 // The file to read for a screen of Ratio device pixels per pixel: the "@2x" picture beside Path
-// where the screen has more than one and there is such a picture, else Path.
+// where the screen has more than one and there is such a picture, else Path. The sharp picture
+// of one stored for showing in place ("moon01.bmp") is a PNG ("moon01@2x.png"), four times the
+// pixels being too many to store uncompressed.
 QString PictureForRatio(const QString &Path, qreal Ratio) {
     if (Ratio <= 1)
         return Path;
     const qsizetype Dot = Path.lastIndexOf(QLatin1Char('.'));
     if (Dot <= Path.lastIndexOf(QLatin1Char('/')))
         return Path;
-    const QString Sharp = Path.left(Dot) + SharpSuffix + Path.mid(Dot);
-    return QFile::exists(Sharp) ? Sharp : Path;
+    for (const QString &Suffix : {Path.mid(Dot), QStringLiteral(".png")}) {
+        const QString Sharp = Path.left(Dot) + SharpSuffix + Suffix;
+        if (QFile::exists(Sharp))
+            return Sharp;
+    }
+    return Path;
+}
+
+// The pixmap of Picture, read from Path. One made over the stored bytes in a form the screen does
+// not take is converted: the stored pages are not needed any more.
+QPixmap ScreenPixmap(const QString &Path, const QImage &Picture) {
+    QPixmap Pixmap = QPixmap::fromImage(Picture);
+    if (Picture.format() == QImage::Format_Grayscale8 && !Pixmap.isNull())
+        ReleaseStoredBytes(Path);
+    return Pixmap;
 }
 } // namespace
 
@@ -562,7 +592,8 @@ void TImage::TakePending(const QString &Path, const QSize &Size) {
 void TImage::DecodePending() const {
     if (FPendingPath.isEmpty())
         return;
-    FSource = QPixmap::fromImage(FDecoding.valid() ? FDecoding.get() : ReadPicture(FPendingPath));
+    FSource =
+        ScreenPixmap(FPendingPath, FDecoding.valid() ? FDecoding.get() : ReadPicture(FPendingPath));
     FPendingPath.clear();
     PreparePicture();
 }
@@ -572,7 +603,7 @@ void TImage::DecodeInBackground() {
         return;
     // A picture shown from its stored bytes needs no worker.
     if (const QImage InPlace = StoredScreenPicture(FPendingPath); !InPlace.isNull()) {
-        FSource = QPixmap::fromImage(InPlace);
+        FSource = ScreenPixmap(FPendingPath, InPlace);
         FPendingPath.clear();
         PreparePicture();
         return;

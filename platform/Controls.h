@@ -140,7 +140,7 @@ public:
     ~TImage() override;
 
     const QPixmap &Picture() const;
-    // Takes a picture (a resource path such as ":/moon/moon01.png"); false when it cannot be
+    // Takes a picture (a resource path such as ":/moon/moon01.bmp"); false when it cannot be
     // read. Only its size is read now: the pixels are decoded when the picture is first needed,
     // so that start-up does not decode the pictures that are never shown. On a screen of more
     // than one device pixel per pixel the "@2x" picture beside it (":/moon/moon01@2x.png"), where

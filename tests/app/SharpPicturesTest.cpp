@@ -15,11 +15,11 @@ QImage Shown(QWidget *Control) {
     return Control->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// The resource picture made for the ratio.
+// The resource picture made for the ratio: the "@2x" pictures are PNGs.
 QImage Made(const QString &Name, qreal Ratio) {
     QString Path = Name;
     if (Ratio > 1)
-        Path.insert(Path.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
+        Path = Path.left(Path.lastIndexOf(QLatin1Char('.'))) + QStringLiteral("@2x.png");
     return QImage(Path).convertToFormat(QImage::Format_RGB32);
 }
 
@@ -51,8 +51,8 @@ TEST_F(SharpPicturesTest, TheMoonAndTheMapAreDrawnFromThePicturesOfTheScreensRat
         QString Name;
     };
     const Case Cases[] = {
-        {Form->Image(N), QStringLiteral(":/moon/moon%1.png").arg(N, 2, 10, QLatin1Char('0'))},
-        {Form->map, QStringLiteral(":/worldmap.png")},
+        {Form->Image(N), QStringLiteral(":/moon/moon%1.bmp").arg(N, 2, 10, QLatin1Char('0'))},
+        {Form->map, QStringLiteral(":/worldmap.bmp")},
     };
     for (const Case &C : Cases) {
         SCOPED_TRACE(C.Name.toStdString());

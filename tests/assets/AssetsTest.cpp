@@ -27,11 +27,11 @@ QString Number2(int n) {
     return QString::number(n).rightJustified(2, QLatin1Char('0'));
 }
 QString MoonName(int n) {
-    return QStringLiteral(":/moon/moon%1.png").arg(Number2(n));
+    return QStringLiteral(":/moon/moon%1.bmp").arg(Number2(n));
 }
-// The picture beside it for screens of two device pixels per pixel.
-QString SharpName(QString name) {
-    return name.insert(name.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
+// The picture beside it for screens of two device pixels per pixel, always a PNG.
+QString SharpName(const QString &name) {
+    return name.left(name.lastIndexOf(QLatin1Char('.'))) + QStringLiteral("@2x.png");
 }
 QString TrayName(int size, int n) {
     return QStringLiteral(":/tray%1/tray%2.png").arg(size).arg(Number2(n));
@@ -56,7 +56,7 @@ std::vector<TExpected> ExpectedPictures() {
     for (int s : IconSizes)
         all.push_back({QStringLiteral(":/icon/lunaro-%1.png").arg(s), {s, s}});
     all.push_back({":/background.bmp", {632, 446}});
-    all.push_back({":/worldmap.png", {360, 180}});
+    all.push_back({":/worldmap.bmp", {360, 180}});
     all.push_back({":/worldmap@2x.png", {720, 360}});
     all.push_back({":/prick.png", {5, 5}});
     for (const char *s : {"newimg", "firstimg", "fullimg", "lastimg"})
@@ -463,7 +463,7 @@ TEST(SharpPictures, ShowTheSamePictureWithTwiceThePixels) {
     std::vector<QString> names;
     for (int n = 1; n <= 28; ++n)
         names.push_back(MoonName(n));
-    names.push_back(":/worldmap.png");
+    names.push_back(":/worldmap.bmp");
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
         const QImage one = Load(name);
@@ -497,14 +497,14 @@ QRgb MapPixel(const QImage &map, int lonEast, int latNorth) {
 }
 
 TEST(WorldMap, TwentyFourBitOnePixelPerDegree) {
-    const QImage map(":/worldmap.png");
+    const QImage map(":/worldmap.bmp");
     EXPECT_EQ(map.size(), QSize(360, 180));
     EXPECT_FALSE(map.hasAlphaChannel());
     EXPECT_EQ(map.depth(), 32); // 24-bit colour, loaded as RGB32
 }
 
 TEST(WorldMap, KnownPlacesLieAtTheirPixels) {
-    const QImage map = Load(":/worldmap.png");
+    const QImage map = Load(":/worldmap.bmp");
     enum Kind { Ocean, Desert, Ice };
     const struct {
         const char *place;
@@ -536,7 +536,7 @@ TEST(WorldMap, KnownPlacesLieAtTheirPixels) {
 }
 
 TEST(WorldMap, GraticuleCrossesAtGreenwichOnTheEquator) {
-    const QImage map = Load(":/worldmap.png");
+    const QImage map = Load(":/worldmap.bmp");
     auto lum = [&](int x, int y) { return qGray(map.pixel(x, y)); };
     // the crossing is brighter than its diagonal neighbours, which lie on neither line
     for (int dx : {-1, 1})
@@ -619,31 +619,54 @@ TEST(SmallPictures, SunIsAnOrangeDiscWithRaysInTransparentCorners) {
         EXPECT_EQ(qAlpha(sun.pixel(corner)), 0);
 }
 
-// The first frame's photograph is shown from its stored bytes: an uncompressed BMP of 32 bits a
-// pixel, top row first, stored uncompressed, whose pixels start on a 4-byte boundary in memory and
-// are each what Qt's reading of the file gives, as the screen takes it (blue, green, red, 255).
-TEST(SmallPictures, BackgroundIsStoredAsTheScreenTakesIt) {
-    const QResource Background(QStringLiteral(":/background.bmp"));
-    ASSERT_TRUE(Background.isValid());
-    EXPECT_EQ(Background.compressionAlgorithm(), QResource::NoCompression);
-    const QImage bg = Load(":/background.bmp");
-    ASSERT_FALSE(bg.isNull());
-    const uchar *bytes = Background.data();
-    ASSERT_GE(Background.size(), 54);
-    EXPECT_EQ(qFromLittleEndian<quint32>(bytes + 14), 40u); // no alpha mask
-    EXPECT_EQ(qFromLittleEndian<qint32>(bytes + 18), bg.width());
-    EXPECT_EQ(qFromLittleEndian<qint32>(bytes + 22), -bg.height()); // the top row first
-    EXPECT_EQ(qFromLittleEndian<quint16>(bytes + 28), 32);
-    EXPECT_EQ(qFromLittleEndian<quint32>(bytes + 30), 0u); // uncompressed
-    const quint32 at = qFromLittleEndian<quint32>(bytes + 10);
-    EXPECT_EQ(reinterpret_cast<quintptr>(bytes + at) % 4, 0u);
-    ASSERT_GE(Background.size(), qint64(at) + qint64(bg.width()) * bg.height() * 4);
-    int differing = 0;
-    for (int y = 0; y < bg.height(); ++y)
-        for (int x = 0; x < bg.width(); ++x)
-            differing += qFromLittleEndian<quint32>(
-                             bytes + at + (qsizetype(y) * bg.width() + x) * 4) != bg.pixel(x, y);
-    EXPECT_EQ(differing, 0);
+// The pictures of the first frame are shown from their stored bytes: uncompressed BMPs, top row
+// first, stored uncompressed, whose pixels are each what Qt's reading of the file gives. Those of
+// 32 bits a pixel (the photograph and the world map) hold them as the screen takes them (blue,
+// green, red, 255) from a 4-byte boundary in memory; the phase pictures hold their levels of grey
+// in 8 bits, with the palette of the 256 greys.
+TEST(StoredPictures, AreStoredAsTheyAreShown) {
+    std::vector<std::pair<QString, int>> stored = {{":/background.bmp", 32},
+                                                   {":/worldmap.bmp", 32}};
+    for (int n = 1; n <= 28; ++n)
+        stored.push_back({MoonName(n), 8});
+    for (const auto &[name, bits] : stored) {
+        SCOPED_TRACE(name.toStdString());
+        const QResource resource(name);
+        ASSERT_TRUE(resource.isValid());
+        EXPECT_EQ(resource.compressionAlgorithm(), QResource::NoCompression);
+        const QImage img = Load(name);
+        ASSERT_FALSE(img.isNull());
+        const uchar *bytes = resource.data();
+        ASSERT_GE(resource.size(), 54 + (bits == 8 ? 1024 : 0));
+        EXPECT_EQ(qFromLittleEndian<quint32>(bytes + 14), 40u); // no alpha mask
+        EXPECT_EQ(qFromLittleEndian<qint32>(bytes + 18), img.width());
+        EXPECT_EQ(qFromLittleEndian<qint32>(bytes + 22), -img.height()); // the top row first
+        EXPECT_EQ(qFromLittleEndian<quint16>(bytes + 28), bits);
+        EXPECT_EQ(qFromLittleEndian<quint32>(bytes + 30), 0u); // uncompressed
+        const quint32 at = qFromLittleEndian<quint32>(bytes + 10);
+        const qsizetype stride = qsizetype(img.width()) * bits / 8;
+        ASSERT_EQ(stride % 4, 0); // rows without padding
+        ASSERT_GE(resource.size(), qint64(at) + stride * img.height());
+        int differing = 0;
+        if (bits == 32) {
+            EXPECT_EQ(reinterpret_cast<quintptr>(bytes + at) % 4, 0u);
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    differing += qFromLittleEndian<quint32>(bytes + at + y * stride + x * 4) !=
+                                 img.pixel(x, y);
+        } else {
+            EXPECT_EQ(qFromLittleEndian<quint32>(bytes + 46), 256u);
+            for (int level = 0; level < 256; ++level)
+                differing +=
+                    qFromLittleEndian<quint32>(bytes + 54 + 4 * level) != quint32(level * 0x010101);
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const int level = bytes[at + y * stride + x];
+                    differing += img.pixel(x, y) != qRgb(level, level, level);
+                }
+        }
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST(SmallPictures, BackgroundIsDarkEnoughForWhiteCaptions) {

@@ -109,7 +109,7 @@ class WorldMapGeometryTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        with Image.open(os.path.join(ASSETS, 'worldmap.png')) as im:
+        with Image.open(os.path.join(ASSETS, 'worldmap.bmp')) as im:
             cls.mode, cls.size = im.mode, im.size
             cls.rgb = np.asarray(im.convert('RGB')).astype(np.float64)
         cls.lum = cls.rgb @ np.array([0.299, 0.587, 0.114])

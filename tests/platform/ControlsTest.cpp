@@ -8,6 +8,7 @@
 #include <QResource>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 #include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -247,17 +248,18 @@ QImage Pixels(const QPixmap &Picture) {
 
 TEST(Image, BackgroundDecodingGivesTheLastPictureTaken) {
     const QImage Moon20 =
-        QImage(QStringLiteral(":/moon/moon20.png")).convertToFormat(QImage::Format_ARGB32);
+        QImage(QStringLiteral(":/moon/moon20@2x.png")).convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(Moon20.isNull());
     TImage Image;
-    // A decode under way for an earlier picture does not win over the one taken after it.
-    ASSERT_TRUE(Image.LoadPicture(QStringLiteral(":/moon/moon05.png")));
+    // (PNGs, decoded on a worker.) A decode under way for an earlier picture does not win over the
+    // one taken after it.
+    ASSERT_TRUE(Image.LoadPicture(QStringLiteral(":/moon/moon05@2x.png")));
     Image.DecodeInBackground();
-    ASSERT_TRUE(Image.LoadPicture(QStringLiteral(":/moon/moon20.png")));
+    ASSERT_TRUE(Image.LoadPicture(QStringLiteral(":/moon/moon20@2x.png")));
     Image.DecodeInBackground();
     EXPECT_EQ(Pixels(Image.Picture()), Moon20);
     // Nor over a picture set directly.
-    ASSERT_TRUE(Image.LoadPicture(QStringLiteral(":/moon/moon05.png")));
+    ASSERT_TRUE(Image.LoadPicture(QStringLiteral(":/moon/moon05@2x.png")));
     Image.DecodeInBackground();
     Image.SetPicture(QPixmap::fromImage(Moon20));
     EXPECT_EQ(Pixels(Image.Picture()), Moon20);
@@ -282,7 +284,7 @@ TEST(Image, BackgroundDecodingMatchesDecodingOnDemand) {
 // pixmap of the same pixels) when shown again; hidden and shown in one step it keeps them, and a
 // picture without the setting always keeps them.
 TEST(Image, PictureReleasedWhenHiddenIsDecodedAgainWhenShown) {
-    const QImage Moon = Pixels(QPixmap(QStringLiteral(":/moon/moon07.png")));
+    const QImage Moon = Pixels(QPixmap(QStringLiteral(":/moon/moon07.bmp")));
     ASSERT_FALSE(Moon.isNull());
     struct TCase {
         bool Release, SameStep;
@@ -294,7 +296,7 @@ TEST(Image, PictureReleasedWhenHiddenIsDecodedAgainWhenShown) {
         QWidget Window;
         TImage Image(&Window);
         Image.ReleaseWhenHidden = C.Release;
-        ASSERT_TRUE(Image.LoadPicture(QStringLiteral(":/moon/moon07.png")));
+        ASSERT_TRUE(Image.LoadPicture(QStringLiteral(":/moon/moon07.bmp")));
         Image.SetVisible(true);
         const qint64 First = Image.Picture().cacheKey();
         Image.SetVisible(false);
@@ -307,25 +309,32 @@ TEST(Image, PictureReleasedWhenHiddenIsDecodedAgainWhenShown) {
     }
 }
 
-// The background photograph is stored as the screen takes its pixels: shown from the stored
-// bytes themselves, with the pixels of Qt's reading of the file, taken to show or on demand.
-TEST(Image, ScreenReadyPictureIsShownFromItsStoredBytes) {
-    const QString Path = QStringLiteral(":/background.bmp");
-    const QResource Stored(Path);
-    ASSERT_TRUE(Stored.isValid());
-    const QImage Read = QImage(Path).convertToFormat(QImage::Format_ARGB32);
-    ASSERT_FALSE(Read.isNull());
-    for (const bool ToShow : {true, false}) {
-        SCOPED_TRACE(ToShow);
-        TImage Image;
-        if (ToShow)
-            Image.LoadPictureToShow(Path);
-        else
-            ASSERT_TRUE(Image.LoadPicture(Path));
-        const QImage Shown = Image.Picture().toImage();
-        EXPECT_GE(Shown.constBits(), Stored.data());
-        EXPECT_LT(Shown.constBits(), Stored.data() + Stored.size());
-        EXPECT_EQ(Shown.convertToFormat(QImage::Format_ARGB32), Read);
+// The pictures of the first frame are stored as they are shown: those of 32 bits a pixel (the
+// photograph, the world map) are shown from the stored bytes themselves, the grey phase pictures
+// with their levels as the screen's colours; each with the pixels of Qt's reading of the file,
+// taken to show or on demand.
+TEST(Image, StoredPicturesAreShownFromTheirStoredBytes) {
+    for (const char *Name : {":/background.bmp", ":/worldmap.bmp", ":/moon/moon07.bmp"}) {
+        const QString Path = QString::fromUtf8(Name);
+        const QResource Stored(Path);
+        ASSERT_TRUE(Stored.isValid()) << Name;
+        const bool InPlace = qFromLittleEndian<quint16>(Stored.data() + 28) == 32;
+        const QImage Read = QImage(Path).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(Read.isNull()) << Name;
+        for (const bool ToShow : {true, false}) {
+            SCOPED_TRACE(testing::Message() << Name << " " << ToShow);
+            TImage Image;
+            if (ToShow)
+                Image.LoadPictureToShow(Path);
+            else
+                ASSERT_TRUE(Image.LoadPicture(Path));
+            const QImage Shown = Image.Picture().toImage();
+            if (InPlace) {
+                EXPECT_GE(Shown.constBits(), Stored.data());
+                EXPECT_LT(Shown.constBits(), Stored.data() + Stored.size());
+            }
+            EXPECT_EQ(Shown.convertToFormat(QImage::Format_ARGB32), Read);
+        }
     }
 }
 
@@ -333,11 +342,11 @@ TEST(Image, ScreenReadyPictureIsShownFromItsStoredBytes) {
 // again (another pixmap of the same pixels) once the window shows; a picture set directly keeps
 // its pixmap.
 TEST(Image, PicturesOfAHiddenWindowAreDecodedAgainWhenItShows) {
-    const QImage Moon = Pixels(QPixmap(QStringLiteral(":/moon/moon07.png")));
+    const QImage Moon = Pixels(QPixmap(QStringLiteral(":/moon/moon07.bmp")));
     ASSERT_FALSE(Moon.isNull());
     QWidget Window;
     TImage FromFile(&Window), Set(&Window);
-    ASSERT_TRUE(FromFile.LoadPicture(QStringLiteral(":/moon/moon07.png")));
+    ASSERT_TRUE(FromFile.LoadPicture(QStringLiteral(":/moon/moon07.bmp")));
     Set.SetPicture(QPixmap::fromImage(Moon));
     Window.show();
     const qint64 FileKey = FromFile.Picture().cacheKey();

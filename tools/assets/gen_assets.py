@@ -125,37 +125,53 @@ def as_jpeg_decodes(im):
         return decoded.convert('RGB')
 
 
-# Where a BMP's pixels start: the stored file is the only one of its resource, 4 bytes (its
-# length) into a resource array that starts on a 16-byte boundary, so the pixels start on one too.
+# A BMP of 32 bits a pixel is the only file of its resource, 4 bytes (its length) into a resource
+# array that starts on a 16-byte boundary: its pixels, from byte 60, start on one too.
 BMP_PIXELS_AT = 60
 
 
-def bmp_bytes(width, height, rgb):
-    """An uncompressed BMP of 32 bits a pixel (blue, green, red, 255), top row first, of the RGB
-    bytes rgb (top row first): the pixels as the screen takes them, which the program shows in
-    place without decoding or copying them."""
-    pixels = bytearray(width * height * 4)
-    pixels[0::4] = rgb[2::3]
-    pixels[1::4] = rgb[1::3]
-    pixels[2::4] = rgb[0::3]
-    pixels[3::4] = b'\xff' * (width * height)
+def bmp_bytes(width, height, pixels, bits, palette=b''):
+    """An uncompressed BMP, top row first, of the stored pixels (top row first) and the palette
+    before them. Its rows need no padding: the program's BMPs are 4-byte multiples wide."""
+    assert len(pixels) == width * height * bits // 8 and (width * bits // 8) % 4 == 0
+    pixels_at = max(BMP_PIXELS_AT, 54 + len(palette))
     ppm = 3780  # 96 dots an inch
-    header = struct.pack('<2sIHHI', b'BM', BMP_PIXELS_AT + len(pixels), 0, 0, BMP_PIXELS_AT)
+    header = struct.pack('<2sIHHI', b'BM', pixels_at + len(pixels), 0, 0, pixels_at)
     # A negative height: the top row comes first.
-    header += struct.pack('<IiiHHIIiiII', 40, width, -height, 1, 32, 0, len(pixels), ppm, ppm, 0,
-                          0)
-    return header + bytes(BMP_PIXELS_AT - len(header)) + bytes(pixels)
+    header += struct.pack('<IiiHHIIiiII', 40, width, -height, 1, bits, 0, len(pixels), ppm, ppm,
+                          len(palette) // 4, 0)
+    header += palette
+    return header + bytes(pixels_at - len(header)) + bytes(pixels)
+
+
+def screen_bmp_bytes(rgb):
+    """32 bits a pixel (blue, green, red, 255): the pixels as a screen takes them, which the
+    program shows in place without decoding or copying them."""
+    raw = rgb.tobytes()
+    pixels = bytearray(rgb.width * rgb.height * 4)
+    pixels[0::4] = raw[2::3]
+    pixels[1::4] = raw[1::3]
+    pixels[2::4] = raw[0::3]
+    pixels[3::4] = b'\xff' * (rgb.width * rgb.height)
+    return bmp_bytes(rgb.width, rgb.height, pixels, 32)
+
+
+def grey_bmp_bytes(grey):
+    """8 bits a pixel, the level of grey, with the palette of the 256 greys: a quarter of the
+    bytes of the screen's form, which the program shows over the stored bytes too."""
+    palette = b''.join(bytes((v, v, v, 0)) for v in range(256))
+    return bmp_bytes(grey.width, grey.height, grey.tobytes(), 8, palette)
 
 
 def save(im, path):
-    """Writes a PNG, or an uncompressed BMP for a .bmp name, with fixed options and no
-    metadata."""
+    """Writes a PNG, or an uncompressed BMP for a .bmp name (of 8 bits for a grey picture, else
+    of 32), with fixed options and no metadata."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
     im.info = {}
     if path.endswith('.bmp'):
-        rgb = im.convert('RGB')
+        data = grey_bmp_bytes(im) if im.mode == 'L' else screen_bmp_bytes(im.convert('RGB'))
         with open(path, 'wb') as fh:
-            fh.write(bmp_bytes(rgb.width, rgb.height, rgb.tobytes()))
+            fh.write(data)
     else:
         im.save(path, format='PNG', optimize=False, compress_level=9)
 
@@ -463,7 +479,7 @@ def contact_sheet(pics, tray16, tray32, icons, symbols, sun, marker, words, worl
         y += 22
 
     heading('Moon pictures, 300 x 300, in the order of the lunation; the label is the picture number '
-            '(moonNN.png)')
+            '(moonNN.bmp)')
     for i, n in enumerate(LUNATION):
         x0, y0 = 8 + (i % 7) * cell, y + (i // 7) * (cell + 16)
         d.text((x0, y0), f'{n}', font=lab, fill=LABEL)
@@ -510,7 +526,7 @@ def contact_sheet(pics, tray16, tray32, icons, symbols, sun, marker, words, worl
     sheet.paste(on_colour(enlarge(marker, 8), (128, 128, 128)), (8 + 540, y + 16 + 30))
     y += 16 + 100 + 14
 
-    heading('World map 360 x 180 (worldmap.png) and background 632 x 446 (background.bmp)')
+    heading('World map 360 x 180 (worldmap.bmp) and background 632 x 446 (background.bmp)')
     sheet.paste(worldmap, (8, y))
     sheet.paste(enlarge(worldmap, 2), (8 + 360 + 16, y))
     sheet.paste(background, (8 + 360 + 16 + 720 + 16, y))
@@ -587,8 +603,10 @@ def main(argv=None):
     words = {name: make_vertical_word(word, w, h) for name, (word, w, h) in WORDS.items()}
 
     files = {}
+    # The phase pictures are grey: stored as their levels, uncompressed, so that the day's
+    # picture is shown without decoding.
     for n in range(1, 29):
-        files[f'moon/moon{n:02d}.png'] = pics[n]
+        files[f'moon/moon{n:02d}.bmp'] = pics[n].convert('L')
     for n in range(1, 29):
         files[f'moon/moon{n:02d}@2x.png'] = pics2x[n].convert('L')   # grey: a third of the bytes
     for size in TRAY_SIZES:
@@ -600,7 +618,8 @@ def main(argv=None):
     # uncompressed and as the screen takes them, so that start-up pays for no decoding (nor loads
     # a JPEG decoder) and no copy.
     files['background.bmp'] = as_jpeg_decodes(background)
-    files['worldmap.png'] = worldmap
+    # So is the world map of the first frame.
+    files['worldmap.bmp'] = worldmap
     files['worldmap@2x.png'] = worldmap2x
     files['prick.png'] = marker
     for name, im in symbols.items():
@@ -610,12 +629,12 @@ def main(argv=None):
         files[f'{name}.png'] = im
     for name, im in files.items():
         save(im, os.path.join(a.out, name))
-    # A BMP is shown from its stored bytes: alone in a resource file, it starts at a known
-    # alignment (see BMP_PIXELS_AT).
-    write_qrc(os.path.join(a.out, 'lunaro.qrc'), [n for n in files if not n.endswith('.bmp')])
-    for name in files:
-        if name.endswith('.bmp'):
-            write_qrc(os.path.join(a.out, os.path.splitext(name)[0] + '.qrc'), [name])
+    # A BMP of 32 bits a pixel is shown from its stored bytes: alone in a resource file, it
+    # starts at a known alignment (see BMP_PIXELS_AT). The grey ones need none.
+    alone = [n for n in files if n.endswith('.bmp') and files[n].mode != 'L']
+    write_qrc(os.path.join(a.out, 'lunaro.qrc'), [n for n in files if n not in alone])
+    for name in alone:
+        write_qrc(os.path.join(a.out, os.path.splitext(name)[0] + '.qrc'), [name])
 
     if a.sheet:
         save(contact_sheet(pics, tray16, tray32, icons, symbols, sun, marker, words, worldmap,
