@@ -452,7 +452,7 @@ def main():
              '| Figure | Measured | Goal | |', '|---|---|---|---|']
     lines += [f'| {a} | {b} | {c} | {d} |' for a, b, c, d in rows]
     lines += ['', f'The floor is a minimal Qt Widgets program that shows a 632 × 446 window with '
-              'four labels and quits after its first paint. Offscreen start-up figures: '
+              'four labels (one on an X display, see below) and quits after its first paint. Offscreen start-up figures: '
               f'{args.runs} runs (after two warm-up runs) of the time from starting the process to the '
               'end of its first paint, as the process itself measures it against the start moment '
               'the runner hands it; the floor and the program take turns, run by run, so that '
@@ -462,20 +462,27 @@ def main():
               'file in its working directory and quits after its first paint.', '']
     for note in desktop_notes:
         lines += [note, '']
-    lines += ['Where the program\'s start-up goes beyond the floor\'s: the floor creates four '
-              'labels in one font, the program about a hundred controls with 2,200 list items, '
-              'and it measures its texts in the fonts it draws them in. What needs no GUI thread '
-              'runs on worker threads meanwhile: loading the font configuration (from the first '
-              'line, before the application object exists) and then filling Qt\'s font database, '
-              'the lists\' items, the day\'s astronomy that does not depend on the place (the '
-              'smallest illuminated fraction of the day and its neighbours), and reading the '
-              'pictures of the first frame on two long-lived threads (the background photograph '
-              'is stored uncompressed, so it needs no decoding); the 28 phase pictures and '
-              'the 29 tray icons are decoded only when they are first shown, and a phase '
-              'picture\'s pixels are let go again once the walk has passed it. In a running '
-              'process that has done the one-time work once, creating the window up to its '
-              f'first paint (`BM_StartUpToFirstPaint`) takes {med(app["BM_StartUpToFirstPaint"]):.1f} ms.',
-              '']
+    lines += ['Where the program\'s start-up goes beyond the floor\'s: the floor shows one label '
+              'in one font engine; the program about a hundred controls in three (one family, '
+              'regular and bold at 8 points and bold at 10), whose captions it measures once in the '
+              'family it draws them in, and lists whose rows come from their models when drawn. '
+              'Both first load the system\'s font configuration and fill Qt\'s font database, '
+              'the largest single cost of either start; the program does it on a worker thread '
+              'from its first line, while the main thread creates the application object and the '
+              'controls that need no font, and measuring the captions waits for it. Meanwhile '
+              'the workers compute the day\'s astronomy that does not depend on the place (the '
+              'smallest illuminated fraction of the day and its neighbours) and read the small '
+              'pictures of the first frame. The background photograph, the world map and the '
+              'phase pictures are stored uncompressed and shown from their stored bytes (the '
+              'phase pictures in 8 bits of grey), so that the first frame decodes no large '
+              'picture; the other phase pictures and the 29 tray icons are read only when first '
+              'shown, a phase picture\'s pixels go again once the walk has passed it, and every '
+              'picture\'s pixels go while the window is hidden. What remains beyond the floor is '
+              'the main thread\'s: making, measuring and painting the controls (the glyphs of '
+              'three font engines, a hundred widgets) and the day\'s rise and set times at the '
+              'place. In a running process that has done the one-time work once, creating the '
+              f'window up to its first paint (`BM_StartUpToFirstPaint`) takes '
+              f'{med(app["BM_StartUpToFirstPaint"]):.1f} ms.', '']
     lines += libnova_section(astro, accuracy)
     lines += ['## All benchmarks', '',
               'Five repetitions of each; the median with the least and the largest in brackets.',
