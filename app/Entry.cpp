@@ -10,7 +10,6 @@
 #include "platform/Display.h"
 #include "platform/EndSignals.h"
 #include "platform/Fonts.h"
-#include "platform/Memory.h"
 #include "platform/SingleInstance.h"
 #include "tray/ShellNotify.h"
 
@@ -47,7 +46,6 @@ private:
 } // namespace
 
 int LunaroMain(int argc, char *argv[], const std::function<void(TForm1 &)> &OnCreated) {
-    ShareOneHeap();
     QStringList Arguments;
     for (int I = 1; I < argc; ++I)
         Arguments << QString::fromLocal8Bit(argv[I]);

@@ -49,12 +49,6 @@ const std::vector<std::pair<uintptr_t, uintptr_t>> &StoredStretches() {
 }
 } // namespace
 
-void ShareOneHeap() {
-#ifdef __GLIBC__
-    mallopt(M_ARENA_MAX, 1);
-#endif
-}
-
 void ReleaseStoredPages(const void *Data, size_t Size) {
 #ifdef __linux__
     if (!Data || Size == 0)

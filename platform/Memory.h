@@ -3,12 +3,6 @@
 
 #include <cstddef>
 
-// Makes every thread allocate from the one heap of the main thread. Each thread that allocates
-// would otherwise get a heap of its own (up to eight per processor), whose freed pages the other
-// threads cannot reuse and which the allocator keeps: the program's few short jobs on worker
-// threads are not worth the memory. Call before any thread starts.
-void ShareOneHeap();
-
 // The pages of Size bytes from Data in the program file's stored data (resources), which the
 // system maps into memory: they leave the program's memory and are read again from the system's
 // file cache when next used. Only for data that is never written.

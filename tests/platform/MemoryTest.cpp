@@ -6,56 +6,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#ifdef __GLIBC__
-#include <cstdio>
-#include <cstdlib>
-#include <latch>
-#include <malloc.h>
-#include <string>
-#include <thread>
-#include <vector>
-
-namespace {
-// The heaps the allocator has made so far: malloc_info lists each.
-int Heaps() {
-    char *Text = nullptr;
-    size_t Size = 0;
-    FILE *Out = open_memstream(&Text, &Size);
-    if (!Out)
-        return -1;
-    malloc_info(0, Out);
-    std::fclose(Out);
-    const std::string Info(Text, Size);
-    std::free(Text);
-    int Count = 0;
-    for (size_t At = Info.find("<heap nr="); At != std::string::npos;
-         At = Info.find("<heap nr=", At + 1))
-        ++Count;
-    return Count;
-}
-} // namespace
-
-// Threads allocating at once, more of them than there are heaps: without the setting the
-// allocator makes new heaps for them.
-TEST(Memory, ThreadsStartedAfterwardsShareTheOneHeap) {
-    ShareOneHeap();
-    const int Before = Heaps();
-    ASSERT_GT(Before, 0);
-    const int Threads = Before + 2;
-    std::latch Allocated(Threads);
-    std::vector<std::thread> Running;
-    for (int T = 0; T < Threads; ++T)
-        Running.emplace_back([&Allocated] {
-            void *Block = std::malloc(1000);
-            Allocated.arrive_and_wait();
-            std::free(Block);
-        });
-    for (std::thread &T : Running)
-        T.join();
-    EXPECT_EQ(Heaps(), Before);
-}
-#endif
-
 #ifdef __linux__
 #include <cstdint>
 #include <fcntl.h>
