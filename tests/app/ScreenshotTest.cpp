@@ -80,11 +80,13 @@ TEST_F(ScreenshotTest, SouthernPlaceShowsTheMoonTurned) {
         return QRect((QPointF(R.topLeft()) * Ratio).toPoint(), (QSizeF(R.size()) * Ratio).toSize());
     };
     EXPECT_EQ(Form->latlong->Caption(), QString::fromUtf8("33°S.87  151°E.21"));
-    // The picture upside down: each pixel where its half turn puts it.
+    // The picture upside down: each pixel where its half turn puts it (in device pixels: the
+    // picture of two device pixels per pixel at a ratio of 2).
     const QImage Moon = Form->Image(10)->Picture().toImage();
+    const QPoint Last(Moon.width() - 1, Moon.height() - 1);
     for (const QPoint P : {QPoint(150, 150), QPoint(60, 140), QPoint(240, 170), QPoint(150, 40)})
         EXPECT_EQ(Shot.pixelColor(((QPointF(5, 5) + P) * Ratio).toPoint()),
-                  Moon.pixelColor(299 - P.x(), 299 - P.y()))
+                  Moon.pixelColor(Last - (QPointF(P) * Ratio).toPoint()))
             << P.x() << "," << P.y();
     EXPECT_TRUE(HasColour(Shot,
                           Device(QRect(Form->Panelmap->pos() + QPoint(329, 121), QSize(5, 5))),
