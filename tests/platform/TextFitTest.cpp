@@ -30,15 +30,21 @@ qreal SizeOf(const QFont &F) {
     return F.pointSizeF() > 0 ? F.pointSizeF() : F.pixelSize();
 }
 
+// The caption's own font: 8 points, or 12 pixels for a font sized in pixels.
+QFont OwnFont(bool InPixels) {
+    QFont Own(QStringLiteral("Liberation Sans"));
+    if (InPixels)
+        Own.setPixelSize(12);
+    else
+        Own.setPointSize(8);
+    return Own;
+}
+
 class FittingFontTest : public testing::TestWithParam<TFitCase> {};
 
 TEST_P(FittingFontTest, OwnFontThenNarrowerThenSmallerByHalfPoints) {
     const TFitCase &C = GetParam();
-    QFont Own(QStringLiteral("Liberation Sans"));
-    if (C.InPixels)
-        Own.setPixelSize(12);
-    else
-        Own.setPointSize(8);
+    QFont Own = OwnFont(C.InPixels);
     Own.setBold(true);
     QList<QFont> Tried;
     const QFont Answer = FittingFont(Own, [&](const QFont &F) {
@@ -96,11 +102,7 @@ class FittingFontForWidthTest : public testing::TestWithParam<TWidthCase> {};
 
 TEST_P(FittingFontForWidthTest, AnswersAsTheSearchThroughEveryFont) {
     const TWidthCase &C = GetParam();
-    QFont Own(QStringLiteral("Liberation Sans"));
-    if (C.InPixels)
-        Own.setPixelSize(12);
-    else
-        Own.setPointSize(8);
+    QFont Own = OwnFont(C.InPixels);
     const int Needs = static_cast<int>(std::ceil(C.Width(Own)));
     for (int Room = 0; Room <= Needs + 2; ++Room) {
         const QFont Plain =
@@ -153,11 +155,7 @@ class FittingFontForSizeTest : public testing::TestWithParam<TWidthCase> {};
 
 TEST_P(FittingFontForSizeTest, AnswersAsTheSearchThroughEveryFont) {
     const TWidthCase &C = GetParam();
-    QFont Own(QStringLiteral("Liberation Sans"));
-    if (C.InPixels)
-        Own.setPixelSize(12);
-    else
-        Own.setPointSize(8);
+    QFont Own = OwnFont(C.InPixels);
     // As high as the font's lines, which go with the font's size but not with its stretch.
     const auto Size = [&C](const QFont &F) {
         return QSizeF(C.Width(F), QFontMetricsF(F).height());
