@@ -154,6 +154,9 @@ private:
         QPointer<QSystemTrayIcon> Icon;
         // Where a StatusNotifierWatcher serves the session.
         QPointer<TStatusNotifierItem> Item;
+        // Neither yet: no notification area is there, and the tray icon is made once a tray
+        // appears.
+        bool Waiting = false;
         // What the icon shows, kept to move it from one to the other.
         std::optional<QIcon> Picture;
         QString Tip;
@@ -181,6 +184,7 @@ private:
     void WatcherGone();
     void AskHost();
     void TrayChanged();
+    bool NoTrayKnown() const;
     bool TrayAvailable() const;
     void AreaChanged() const {
         if (OnAreaChanged)
@@ -283,10 +287,12 @@ void TQtShell::Start() {
                              else
                                  WatcherAppeared();
                          });
+        // From any sender: each only makes the shell ask the watcher again. Naming the watcher
+        // would make Qt ask the bus for its owner, and wait.
         auto *Relay = new TSignalRelay(FHost, [this] { AskHost(); });
         for (const char *Signal :
              {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"})
-            Bus.connect(WatcherService, WatcherPath, WatcherService, QLatin1String(Signal), Relay,
+            Bus.connect(QString(), WatcherPath, WatcherService, QLatin1String(Signal), Relay,
                         SLOT(Relay()));
     }
     FWatcherKnown = Watcher.has_value();
@@ -297,10 +303,12 @@ void TQtShell::Start() {
 // Whether an XEmbed tray or a panel Qt's tray icons know of is there. Where the tray's selection
 // is watched and the bus has said whether a watcher is there, no tray owning the selection means
 // none: Qt would ask the X server again, and wait, at each call.
+bool TQtShell::NoTrayKnown() const {
+    return FTrayWatch && FWatcherKnown && !FTrayWatch->TrayThere();
+}
+
 bool TQtShell::TrayAvailable() const {
-    if (FTrayWatch && FWatcherKnown && !FTrayWatch->TrayThere())
-        return false;
-    return QSystemTrayIcon::isSystemTrayAvailable();
+    return !NoTrayKnown() && QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 bool TQtShell::Add(const TNotifyIconData &Data) {
@@ -314,7 +322,7 @@ bool TQtShell::Add(const TNotifyIconData &Data) {
             Apply(Entry, Data.uFlags | NIF_ICON);
             return true;
         }
-        if (Entry.Icon || Entry.Item)
+        if (Entry.Icon || Entry.Item || (Entry.Waiting && FHost))
             return false;   // already there
         FEntries.erase(It); // its tray icon went with an earlier application object
     }
@@ -332,7 +340,8 @@ bool TQtShell::Add(const TNotifyIconData &Data) {
 
 bool TQtShell::Modify(const TNotifyIconData &Data) {
     const auto It = FEntries.find(TKey{Data.hWnd, Data.uID});
-    if (It == FEntries.end() || It->second.Removed || (!It->second.Icon && !It->second.Item))
+    if (It == FEntries.end() || It->second.Removed ||
+        (!It->second.Icon && !It->second.Item && !It->second.Waiting))
         return false;
     if (Data.uFlags & NIF_MESSAGE)
         It->second.CallbackMessage = Data.uCallbackMessage;
@@ -354,9 +363,10 @@ bool TQtShell::Delete(const TNotifyIconData &Data) {
         return true;
     }
     QPointer<QSystemTrayIcon> Icon = Entry.Icon;
+    const bool Waited = Entry.Waiting;
     FEntries.erase(It);
     if (!Icon)
-        return false;
+        return Waited;
     Icon->hide();
     delete Icon.data();
     return true;
@@ -406,8 +416,11 @@ void TQtShell::Apply(TEntry &Entry, uint32_t Flags) {
 }
 
 // Puts the entry's icon where the session shows icons: a StatusNotifierItem, or a tray icon that
-// waits hidden for a tray when there is none.
+// waits hidden for a tray when there is none. Where the watches already know that there is none,
+// the tray icon is made only once a tray appears: the first tray icon Qt makes asks the bus,
+// twice, and waits for the answers, which would hold up the start.
 bool TQtShell::Show(const TKey &Key, TEntry &Entry) {
+    Entry.Waiting = false;
     if (FStatusNotifier) {
         auto *Item = new TStatusNotifierItem(++FItemsMade, FHost);
         if (!Item->Connected()) {
@@ -420,6 +433,10 @@ bool TQtShell::Show(const TKey &Key, TEntry &Entry) {
         };
         Apply(Entry, NIF_ICON | NIF_TIP);
         return true;
+    }
+    if (NoTrayKnown()) {
+        Entry.Waiting = true;
+        return false;
     }
     auto *Icon = new QSystemTrayIcon(FHost);
     Entry.Icon = Icon;
@@ -493,7 +510,7 @@ void TQtShell::WatcherAppeared() {
     for (auto &[Key, Entry] : FEntries) {
         if (Entry.Item) {
             Entry.Item->RegisterWithWatcher();
-        } else if (Entry.Icon && !Entry.Removed) {
+        } else if ((Entry.Icon || Entry.Waiting) && !Entry.Removed) {
             delete Entry.Icon.data();
             Show(Key, Entry);
         }
@@ -530,15 +547,20 @@ void TQtShell::AskHost() {
                      });
 }
 
-// The X11 tray came or went. Icons added while there was none wait hidden and are shown now;
-// icons already shown come back by themselves when a tray restarts: Qt embeds them again.
+// The X11 tray came or went. Icons added while there was none are made or shown now; icons
+// already shown come back by themselves when a tray restarts: Qt embeds them again.
 void TQtShell::TrayChanged() {
     if (FStatusNotifier)
         return;
     if (QSystemTrayIcon::isSystemTrayAvailable())
-        for (auto &[Key, Entry] : FEntries)
-            if (Entry.Icon && !Entry.Icon->isVisible() && !Entry.Removed)
+        for (auto &[Key, Entry] : FEntries) {
+            if (Entry.Removed)
+                continue;
+            if (Entry.Waiting)
+                Show(Key, Entry);
+            else if (Entry.Icon && !Entry.Icon->isVisible())
                 Entry.Icon->show();
+        }
     AreaChanged();
 }
 

@@ -152,12 +152,14 @@ TEST_F(X11TrayTest, IconsComeBackWhenTheTrayHostRestarts) {
     auto Late = MakeTray("Late", false);
     EXPECT_FALSE(Late->AddIcon());
     EXPECT_TRUE(Late->IconVisible());
+    Late->SetHint("Late, renamed"); // kept for it meanwhile
 
     ASSERT_TRUE(Host.Start());
     ASSERT_TRUE(QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, WaitMs));
     EXPECT_TRUE(WaitEmbedded(*Tray));
     EXPECT_TRUE(WaitEmbedded(*Late));
     EXPECT_EQ(Icon()->toolTip(), "Lunaro 2.0");
+    EXPECT_EQ(QtShellTrayIcon(Late->IconData().hWnd, 1)->toolTip(), "Late, renamed");
 
     // And it still answers the pointer.
     ASSERT_TRUE(ClickIcon(1));
