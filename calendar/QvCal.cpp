@@ -278,10 +278,8 @@ void TQvCalendar::UpdateCalendar(const TDayOffset &Zone) {
         FHolidayName.clear();
     }
     FZodiacSign = ZodiacSignOf(FSelectedDate);
-    if (FCalendarOptions.Contains(coCalcAstroData)) {
-        CalcMoonData(FSelectedDate, Zone);
-        CalcSunData(FSelectedDate, Zone);
-    }
+    if (FCalendarOptions.Contains(coCalcAstroData))
+        FPendingAstro = TPendingAstro{FSelectedDate, Zone};
     // Day 1 lies in column K of the first week row.
     const int K = (DayOfWeek(EncodeDate(Y, M, 1)) - FStartOfWeek + 6) % 7;
     FFirstCellDay = 1 - K;

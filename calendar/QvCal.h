@@ -14,6 +14,7 @@
 #include <functional>
 #include <future>
 #include <initializer_list>
+#include <optional>
 
 class QObject;
 
@@ -259,17 +260,44 @@ public:
     int32_t HolidayCode() const { return FHolidayCode; }
     // Holiday code of day 1..31 of the shown month as last painted; 0 for other days.
     int32_t Holidays(int Day) const;
-    long double MoonDistanceKm() const { return FMoonDistanceKm; }
-    long double SunDistanceKm() const { return FSunDistanceKm; }
-    uint8_t PhaseClass() const { return FPhaseClass; }
+    long double MoonDistanceKm() const {
+        SettleAstroData();
+        return FMoonDistanceKm;
+    }
+    long double SunDistanceKm() const {
+        SettleAstroData();
+        return FSunDistanceKm;
+    }
+    uint8_t PhaseClass() const {
+        SettleAstroData();
+        return FPhaseClass;
+    }
     uint8_t Season() const { return FSeason; }
     uint8_t ZodiacSign() const { return FZodiacSign; }
-    TDateTime MoonRise() const { return FMoonRise; }
-    TDateTime MoonSet() const { return FMoonSet; }
-    TDateTime MoonTransit() const { return FMoonTransit; }
-    TDateTime SunRise() const { return FSunRise; }
-    TDateTime SunSet() const { return FSunSet; }
-    TDateTime SunTransit() const { return FSunTransit; }
+    TDateTime MoonRise() const {
+        SettleAstroData();
+        return FMoonRise;
+    }
+    TDateTime MoonSet() const {
+        SettleAstroData();
+        return FMoonSet;
+    }
+    TDateTime MoonTransit() const {
+        SettleAstroData();
+        return FMoonTransit;
+    }
+    TDateTime SunRise() const {
+        SettleAstroData();
+        return FSunRise;
+    }
+    TDateTime SunSet() const {
+        SettleAstroData();
+        return FSunSet;
+    }
+    TDateTime SunTransit() const {
+        SettleAstroData();
+        return FSunTransit;
+    }
     // Season days of the year of the last year step, as whole-day TDateTime numbers.
     int32_t WinterStart() const { return FWinterStart; }
     int32_t SpringStart() const { return FSpringStart; }
@@ -330,6 +358,10 @@ private:
 
     void CalcMoonData(TDateTime Date, const TDayOffset &Zone);
     void CalcSunData(TDateTime Date, const TDayOffset &Zone);
+    // The astronomy of the last UpdateCalendar, computed when it is first read: the setters of
+    // a start or of a new place each update the calendar, and only the last update is read.
+    void SettleAstroData() const;
+    void KeepAstroDataOfPlace();
     long double MinDailyIllumination(TDateTime Date) const;
     uint8_t SeasonOf(TDateTime Date) const;
     uint8_t ZodiacSignOf(TDateTime Date) const;
@@ -366,6 +398,12 @@ private:
     TDateTime FSunRise = 0;
     TDateTime FSunSet = 0;
     TDateTime FSunTransit = 0;
+    // The day and zone of an update whose astronomy is still to be computed.
+    struct TPendingAstro {
+        TDateTime Date = 0;
+        TDayOffset Zone;
+    };
+    std::optional<TPendingAstro> FPendingAstro;
     TCalendarColors *FTextColors = nullptr;
     bool Updating = false;
     uint16_t FWeekNumber = 0;

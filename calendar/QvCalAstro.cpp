@@ -13,6 +13,7 @@
 #include <cmath>
 #include <exception>
 #include <mutex>
+#include <utility>
 
 namespace {
 constexpr long double OneHour = 1.0L / 24;
@@ -78,6 +79,7 @@ TDailyMinima &DailyMinima() {
 void TQvCalendar::SetLatitude(float Value) {
     if (Value == FLatitude)
         return;
+    KeepAstroDataOfPlace();
     FLatitude = Value;
     UpdateCalendar(0);
 }
@@ -85,6 +87,7 @@ void TQvCalendar::SetLatitude(float Value) {
 void TQvCalendar::SetLongitude(float Value) {
     if (Value == FLongitude)
         return;
+    KeepAstroDataOfPlace();
     FLongitude = Value;
     UpdateCalendar(0);
 }
@@ -129,6 +132,7 @@ const TQvCalendar::TUniversalEvents &TQvCalendar::UniversalEvents(bool IsSun, TD
 void TQvCalendar::SetConvergedEvents(bool Value) {
     if (Value == FConvergedEvents)
         return;
+    KeepAstroDataOfPlace();
     FConvergedEvents = Value;
     UpdateCalendar(0);
 }
@@ -177,6 +181,24 @@ void TQvCalendar::LocalEvents(bool IsSun, TDateTime Date, const TDayOffset &Zone
             if (IsNoEvent(Out[Event]))
                 Out[Event] = LocalEventOf(UT.Events[Event], Day, LocalDay, Zone);
     }
+}
+
+void TQvCalendar::SettleAstroData() const {
+    if (!FPendingAstro)
+        return;
+    // Reading computes what the update left to compute; the calendar itself is not const.
+    auto *Self = const_cast<TQvCalendar *>(this);
+    const TPendingAstro Pending = *std::exchange(Self->FPendingAstro, std::nullopt);
+    Self->CalcMoonData(Pending.Date, Pending.Zone);
+    Self->CalcSunData(Pending.Date, Pending.Zone);
+}
+
+// The place and the kind of events are about to change. The update that follows computes
+// anew; without astronomy it would not, and what is pending is computed for the place it
+// was asked for.
+void TQvCalendar::KeepAstroDataOfPlace() {
+    if (!FCalendarOptions.Contains(coCalcAstroData))
+        SettleAstroData();
 }
 
 void TQvCalendar::CalcMoonData(TDateTime Date, const TDayOffset &Zone) {

@@ -151,6 +151,37 @@ TEST_F(CalendarFixture, WithoutAstroDataTheValuesStay) {
     EXPECT_EQ(Cal->Season(), 0); // still recomputed
 }
 
+// The day's astronomy is computed when it is read, for the last update that asked for it: a
+// later change of the place, the day or the zone without astronomy does not reach it.
+TEST_F(CalendarFixture, AnUpdateReadLaterGivesItsOwnValues) {
+    auto ValuesAt = [this](float Lat, float Lon, double Zone, bool ReadAtOnce) {
+        Recreate();
+        Select(2000, 6, 21);
+        Cal->SetLatitude(Lat);
+        Cal->SetLongitude(Lon);
+        Cal->UpdateCalendar(Zone);
+        std::vector<TDateTime> Values;
+        if (ReadAtOnce)
+            Values = EventValues(*Cal);
+        Cal->SetCalendarOptions(Cal->CalendarOptions().Without(coCalcAstroData));
+        Cal->SetLatitude(-33.9f);
+        Cal->SetLongitude(-151.2f);
+        Cal->SetConvergedEvents(!Cal->ConvergedEvents());
+        Select(2000, 12, 21);
+        Cal->UpdateCalendar(10);
+        if (!ReadAtOnce)
+            Values = EventValues(*Cal);
+        Values.push_back(Cal->MoonDistanceKm());
+        Values.push_back(Cal->PhaseClass());
+        return Values;
+    };
+    const std::vector<TDateTime> AtOnce = ValuesAt(52.5f, -13.4f, 2, true);
+    const std::vector<TDateTime> Later = ValuesAt(52.5f, -13.4f, 2, false);
+    ASSERT_EQ(AtOnce.size(), Later.size());
+    for (size_t I = 0; I < AtOnce.size(); ++I)
+        EXPECT_TRUE(SameBits(AtOnce[I], Later[I])) << I << ": " << AtOnce[I] << " " << Later[I];
+}
+
 struct TClassCase {
     int Y, M, D;
     int PhaseClass;
