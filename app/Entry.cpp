@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <future>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -43,6 +44,20 @@ public:
 private:
     std::vector<std::shared_future<void>> FWork;
 };
+
+// Ends the process once the message loop has ended. By then everything the program keeps is
+// written, and the system takes back the memory, the threads and the connections (the bus
+// drops the program's names, the display its windows and tray icons) faster than the
+// destructors of the window's controls, the fonts and the pool would. Builds that check for
+// leaks end through the destructors.
+void EndWithoutTeardown(int Result) {
+#ifndef LUNARO_LEAK_CHECKS
+    std::fflush(nullptr);
+    _exit(Result);
+#else
+    (void)Result;
+#endif
+}
 } // namespace
 
 int LunaroMain(int argc, char *argv[], const std::function<void(TForm1 &)> &OnCreated) {
@@ -135,5 +150,7 @@ int LunaroMain(int argc, char *argv[], const std::function<void(TForm1 &)> &OnCr
         return 0;
     if (OnCreated)
         OnCreated(Form1);
-    return LunaroApplication.Run();
+    const int Result = LunaroApplication.Run();
+    EndWithoutTeardown(Result);
+    return Result;
 }

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QObject>
 #include <QTimer>
 #include <cstdio>
@@ -46,6 +47,9 @@ public:
                     std::printf("first-paint-ms %.3f\n", (Ns - FStart) / 1e6);
                     std::fflush(stdout);
                 }
+                // The display has what was drawn before the program ends: a program that
+                // ends without tearing down leaves no time for it to read the last requests.
+                QGuiApplication::sync();
                 QCoreApplication::quit();
             });
         }
