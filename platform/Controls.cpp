@@ -23,6 +23,7 @@
 #include <QResource>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStyle>
 #include <QStyleOptionButton>
 #include <QTimer>
 #include <QtEndian>
@@ -313,6 +314,35 @@ TLabel::TLabel(QWidget *Parent) : QLabel(Parent) {
     setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
     setTextFormat(Qt::PlainText);
+}
+
+QSize TLabel::sizeHint() const {
+    // What QLabel measures otherwise: wrapped, rich or selectable text, a frame, a margin, an
+    // indent, a shortcut or no text.
+    if (wordWrap() || textFormat() != Qt::PlainText || frameWidth() != 0 || margin() != 0 ||
+        indent() >= 0 || buddy() || text().isEmpty() ||
+        (textInteractionFlags() &
+         (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable)))
+        return QLabel::sizeHint();
+    ensurePolished();
+    const QMargins Margins = contentsMargins();
+    if (FHint && FHint->Text == text() && FHint->Font == font() &&
+        FHint->Alignment == alignment() && FHint->Margins == Margins &&
+        FHint->Minimum == minimumSize())
+        return FHint->Size;
+    // As QLabel lays it out: from the left or right edge as aligned, tabs expanded.
+    const Qt::LayoutDirection Direction =
+        text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const int Flags = int(QStyle::visualAlignment(Direction, alignment()) &
+                          ~(Qt::AlignVCenter | Qt::AlignHCenter)) |
+                      Qt::TextExpandTabs;
+    const int ExtraWidth = Margins.left() + Margins.right();
+    const int ExtraHeight = Margins.top() + Margins.bottom();
+    const QRect Box = fontMetrics().boundingRect(0, 0, 2000 - ExtraWidth, 2000, Flags, text());
+    const QSize Size =
+        QSize(Box.width() + ExtraWidth, Box.height() + ExtraHeight).expandedTo(minimumSize());
+    FHint = THint{text(), font(), alignment(), Margins, minimumSize(), Size};
+    return Size;
 }
 
 void TLabel::SetCaption(const QString &Value) {

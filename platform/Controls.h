@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <functional>
 #include <future>
+#include <optional>
 
 class QTimer;
 
@@ -107,6 +108,10 @@ public:
     // given the room Room finds for it then; until then its captions are not measured.
     void SetRoomWhenShown(std::function<QSize(const TLabel *)> Room);
     QSize Room() const { return FRoom; }
+    // QLabel's size for the caption, laid out once. QLabel lays a caption out three times for
+    // its first hint (for no width, any width and its own), where a caption that does not wrap
+    // has one size; it is kept until the caption, the font, the alignment or the margins change.
+    QSize sizeHint() const override;
 
 protected:
     void showEvent(QShowEvent *Event) override;
@@ -116,6 +121,15 @@ private:
     QSize FRoom;
     QFont FOwnFont;
     std::function<QSize(const TLabel *)> FPendingRoom;
+    struct THint {
+        QString Text;
+        QFont Font;
+        Qt::Alignment Alignment;
+        QMargins Margins;
+        QSize Minimum;
+        QSize Size;
+    };
+    mutable std::optional<THint> FHint;
 };
 
 // A push button; OnClick runs on the user's click and on Click().

@@ -10,8 +10,10 @@
 #include <QStyleOptionButton>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <vector>
 
 namespace {
 struct TFitCase {
@@ -276,6 +278,56 @@ TEST(CaptionInItsRoom, TooWideNarrowsThenFitsAgainInItsOwnFont) {
         EXPECT_GE(Label->width(), QFontMetrics(Label->font()).horizontalAdvance(Text));
         EXPECT_EQ(Label->font() == Own, OwnFits);
         EXPECT_EQ(Label->font().bold(), Own.bold());
+    }
+}
+
+// A caption's size is the one QLabel gives it, for every caption, font, alignment, margin and
+// minimum size, and follows each change of them.
+TEST(CaptionSize, IsQLabelsOwn) {
+    QWidget Parent;
+    auto *Caption = new TLabel(&Parent);
+    auto *Plain = new QLabel(&Parent);
+    Plain->setTextFormat(Qt::PlainText);
+    auto Set = [&](const std::function<void(QLabel *)> &Change) {
+        Change(Caption);
+        Change(Plain);
+    };
+    QFont Bold = CaptionFont();
+    Bold.setBold(true);
+    Bold.setPointSize(10);
+    const std::vector<std::pair<const char *, std::function<void(QLabel *)>>> Steps = {
+        {"caption", [](QLabel *L) { L->setText("Moonrise 21:34:07"); }},
+        {"font", [&](QLabel *L) { L->setFont(CaptionFont()); }},
+        {"another caption", [](QLabel *L) { L->setText("Lat. 52\u00b0 31' N"); }},
+        {"two lines", [](QLabel *L) { L->setText("First quarter\n21 December"); }},
+        {"a tab", [](QLabel *L) { L->setText("Day\t355"); }},
+        {"right to left", [](QLabel *L) { L->setText("\u05d9\u05e8\u05d7 12"); }},
+        {"bold and larger", [&](QLabel *L) { L->setFont(Bold); }},
+        {"right", [](QLabel *L) { L->setAlignment(Qt::AlignRight | Qt::AlignVCenter); }},
+        {"centred", [](QLabel *L) { L->setAlignment(Qt::AlignCenter); }},
+        {"margins", [](QLabel *L) { L->setContentsMargins(3, 1, 4, 2); }},
+        // QLabel measures again for a new caption, not for a new minimum alone.
+        {"a minimum",
+         [](QLabel *L) {
+             L->setMinimumSize(200, 40);
+             L->setText("S");
+         }},
+        {"no minimum",
+         [](QLabel *L) {
+             L->setMinimumSize(0, 0);
+             L->setText("N");
+         }},
+        {"wrapped", [](QLabel *L) { L->setWordWrap(true); }},
+        {"a long wrapped caption",
+         [](QLabel *L) { L->setText("The Moon rises after midnight on this day"); }},
+        {"not wrapped", [](QLabel *L) { L->setWordWrap(false); }},
+        {"no caption", [](QLabel *L) { L->setText(QString()); }},
+    };
+    for (const auto &[Name, Change] : Steps) {
+        SCOPED_TRACE(Name);
+        Set(Change);
+        EXPECT_EQ(Caption->sizeHint(), Plain->sizeHint());
+        EXPECT_EQ(Caption->sizeHint(), Plain->sizeHint()) << "asked again";
     }
 }
 
