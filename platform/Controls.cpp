@@ -558,11 +558,24 @@ QString PictureForRatio(const QString &Path, qreal Ratio) {
 
 // The pixmap of Picture, read from Path. One made over the stored bytes in a form the screen does
 // not take is converted: the stored pages are not needed any more.
+// One row of grey levels as the screen's pixels; the rows do not overlap.
+void GreysToScreen(const uchar *__restrict From, quint32 *__restrict To, int Width) {
+    for (int X = 0; X < Width; ++X)
+        To[X] = 0xff000000u | quint32(From[X]) * 0x010101u;
+}
+
 QPixmap ScreenPixmap(const QString &Path, const QImage &Picture) {
-    QPixmap Pixmap = QPixmap::fromImage(Picture);
-    if (Picture.format() == QImage::Format_Grayscale8 && !Pixmap.isNull())
-        ReleaseStoredBytes(Path);
-    return Pixmap;
+    if (Picture.format() != QImage::Format_Grayscale8 || Picture.isNull())
+        return QPixmap::fromImage(Picture);
+    // Each level becomes its grey, in one pass the compiler makes wide; Qt's conversion goes
+    // through a general pixel pipeline.
+    QImage Screen(Picture.size(), QImage::Format_RGB32);
+    const int Width = Picture.width();
+    for (int Y = 0; Y < Picture.height(); ++Y)
+        GreysToScreen(Picture.constScanLine(Y), reinterpret_cast<quint32 *>(Screen.scanLine(Y)),
+                      Width);
+    ReleaseStoredBytes(Path);
+    return QPixmap::fromImage(std::move(Screen));
 }
 } // namespace
 
