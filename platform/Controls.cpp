@@ -570,6 +570,7 @@ QPixmap ScreenPixmap(const QString &Path, const QImage &Picture) {
     // Each level becomes its grey, in one pass the compiler makes wide; Qt's conversion goes
     // through a general pixel pipeline.
     QImage Screen(Picture.size(), QImage::Format_RGB32);
+    Screen.setDevicePixelRatio(Picture.devicePixelRatio());
     const int Width = Picture.width();
     for (int Y = 0; Y < Picture.height(); ++Y)
         GreysToScreen(Picture.constScanLine(Y), reinterpret_cast<quint32 *>(Screen.scanLine(Y)),
