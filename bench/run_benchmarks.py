@@ -465,7 +465,8 @@ def main():
     lines += ['Where the program\'s start-up goes beyond the floor\'s: the floor shows one label '
               'in one font engine; the program about a hundred controls in three (one family, '
               'regular and bold at 8 points and bold at 10), whose captions it measures once in the '
-              'family it draws them in, and lists whose rows come from their models when drawn. '
+              'family it draws them in (each caption laid out once, where Qt\'s label lays it out '
+              'three times), and lists whose rows come from their models when drawn. '
               'Both first load the system\'s font configuration and fill Qt\'s font database, '
               'the largest single cost of either start; the program does it on a worker thread '
               'from its first line, while the main thread creates the application object and the '
@@ -480,7 +481,12 @@ def main():
               'picture\'s pixels go while the window is hidden. What remains beyond the floor is '
               'the main thread\'s: making, measuring and painting the controls (the glyphs of '
               'three font engines, a hundred widgets) and the day\'s rise and set times at the '
-              'place. In a running process that has done the one-time work once, creating the '
+              'place, computed once when the window first reads them. Where no notification area '
+              'is there, the tray icon is made only once one appears (Qt\'s first tray icon asks '
+              'the bus twice and waits). The CPU time runs to the end of the process: the program '
+              'ends without tearing down, as its memory, threads and connections go with the '
+              'process, and the probe lets the display read the first frame before either program '
+              'ends. In a running process that has done the one-time work once, creating the '
               f'window up to its first paint (`BM_StartUpToFirstPaint`) takes '
               f'{med(app["BM_StartUpToFirstPaint"]):.1f} ms.', '']
     lines += libnova_section(astro, accuracy)
