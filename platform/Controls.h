@@ -110,7 +110,8 @@ public:
     QSize Room() const { return FRoom; }
     // QLabel's size for the caption, laid out once. QLabel lays a caption out three times for
     // its first hint (for no width, any width and its own), where a caption that does not wrap
-    // has one size; it is kept until the caption, the font, the alignment or the margins change.
+    // has one size; it is kept until the caption, the font, the alignment, the margins or the
+    // minimum size change.
     QSize sizeHint() const override;
 
 protected:
