@@ -23,6 +23,8 @@ struct TNetWmStates::TAtoms {
     std::vector<xcb_intern_atom_cookie_t> Cookies;
     std::vector<xcb_atom_t> Atoms;
     bool Answered = false;
+    // The windows given the states at least once.
+    std::vector<xcb_window_t> Given;
 
     void TakeAnswers() {
         if (Answered)
@@ -68,6 +70,23 @@ void TNetWmStates::AddTo(QWindow *Window) {
     if (State == XCB_ATOM_NONE)
         return;
 
+    std::vector<xcb_atom_t> Ours;
+    for (auto It = FAtoms->Atoms.begin() + 1; It != FAtoms->Atoms.end(); ++It)
+        if (*It != XCB_ATOM_NONE)
+            Ours.push_back(*It);
+    if (Ours.empty())
+        return;
+    // Before a window's first map none of ours is there, and Qt merges its own states into what
+    // it finds: ours are appended without asking for the property first, a round trip less at
+    // start-up. Before a later map the window manager may have kept the states of the last one.
+    if (std::find(FAtoms->Given.begin(), FAtoms->Given.end(), Id) == FAtoms->Given.end()) {
+        FAtoms->Given.push_back(Id);
+        xcb_change_property(C, XCB_PROP_MODE_APPEND, Id, State, XCB_ATOM_ATOM, 32,
+                            static_cast<uint32_t>(Ours.size()), Ours.data());
+        xcb_flush(C);
+        return;
+    }
+
     // The states set already stay (Qt keeps its own there too).
     std::vector<xcb_atom_t> Atoms;
     const xcb_get_property_cookie_t Cookie =
@@ -79,9 +98,9 @@ void TNetWmStates::AddTo(QWindow *Window) {
         }
         std::free(Reply);
     }
-    for (auto It = FAtoms->Atoms.begin() + 1; It != FAtoms->Atoms.end(); ++It)
-        if (*It != XCB_ATOM_NONE && std::find(Atoms.begin(), Atoms.end(), *It) == Atoms.end())
-            Atoms.push_back(*It);
+    for (const xcb_atom_t Atom : Ours)
+        if (std::find(Atoms.begin(), Atoms.end(), Atom) == Atoms.end())
+            Atoms.push_back(Atom);
     xcb_change_property(C, XCB_PROP_MODE_REPLACE, Id, State, XCB_ATOM_ATOM, 32,
                         static_cast<uint32_t>(Atoms.size()), Atoms.data());
     xcb_flush(C);

@@ -185,6 +185,7 @@ private:
     void AskHost();
     void TrayChanged();
     bool NoTrayKnown() const;
+    bool NoTrayYet() const;
     bool TrayAvailable() const;
     void AreaChanged() const {
         if (OnAreaChanged)
@@ -241,6 +242,9 @@ void TQtShell::Prepare() {
     FWatcherAsked = AskWatcher();
     // A question no icon took goes with the application object, before its bus connection.
     QObject::connect(App, &QObject::destroyed, [this] { FWatcherAsked.reset(); });
+    // So are the X server's answers for the tray's selection.
+    if (!FTrayWatch && QGuiApplication::platformName() == QLatin1String("xcb"))
+        FTrayWatch = new TX11TrayWatch([this] { TrayChanged(); }, App);
 }
 
 QSystemTrayIcon *TQtShell::TrayIcon(uintptr_t Wnd, uint32_t ID) const {
@@ -296,8 +300,11 @@ void TQtShell::Start() {
                         SLOT(Relay()));
     }
     FWatcherKnown = Watcher.has_value();
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        FTrayWatch = new TX11TrayWatch([this] { TrayChanged(); }, FHost);
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        if (!FTrayWatch)
+            FTrayWatch = new TX11TrayWatch([this] { TrayChanged(); }, FHost);
+        FTrayWatch->AskOwner();
+    }
 }
 
 // Whether an XEmbed tray or a panel Qt's tray icons know of is there. Where the tray's selection
@@ -305,6 +312,12 @@ void TQtShell::Start() {
 // none: Qt would ask the X server again, and wait, at each call.
 bool TQtShell::NoTrayKnown() const {
     return FTrayWatch && FWatcherKnown && !FTrayWatch->TrayThere();
+}
+
+// The same without waiting for the X server: while its answer on the tray is still to come, an
+// icon waits as where none is there, and is made from the event loop if the answer shows a tray.
+bool TQtShell::NoTrayYet() const {
+    return FTrayWatch && FWatcherKnown && (FTrayWatch->Pending() || !FTrayWatch->TrayThere());
 }
 
 bool TQtShell::TrayAvailable() const {
@@ -434,7 +447,7 @@ bool TQtShell::Show(const TKey &Key, TEntry &Entry) {
         Apply(Entry, NIF_ICON | NIF_TIP);
         return true;
     }
-    if (NoTrayKnown()) {
+    if (NoTrayYet()) {
         Entry.Waiting = true;
         return false;
     }

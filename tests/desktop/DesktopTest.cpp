@@ -547,13 +547,21 @@ TEST_P(X11DesktopTest, TheMainWindowIsANormalWindowOffTheTaskBarAndPager) {
         return RunCommand("xprop", {"-id", Id, "_NET_WM_STATE", "_NET_WM_WINDOW_TYPE"})
             .value_or(QString());
     };
+    // Each state once: the window manager reads a set.
     auto ExpectOffTheTaskBar = [&](const char *When) {
         const QString S = States();
-        EXPECT_TRUE(S.contains("_NET_WM_STATE_SKIP_TASKBAR")) << When << ": " << S.toStdString();
-        EXPECT_TRUE(S.contains("_NET_WM_STATE_SKIP_PAGER")) << When << ": " << S.toStdString();
+        EXPECT_EQ(S.count("_NET_WM_STATE_SKIP_TASKBAR"), 1) << When << ": " << S.toStdString();
+        EXPECT_EQ(S.count("_NET_WM_STATE_SKIP_PAGER"), 1) << When << ": " << S.toStdString();
         EXPECT_TRUE(S.contains("_NET_WM_WINDOW_TYPE_NORMAL")) << When << ": " << S.toStdString();
     };
     ExpectOffTheTaskBar("at start");
+
+    // A window manager that keeps the states while the window is withdrawn.
+    ASSERT_TRUE(Press(P, "Hide"));
+    ASSERT_TRUE(WaitMainWindowGone(P));
+    ASSERT_TRUE(ChooseInMenu(*Item, "Open"));
+    ASSERT_TRUE(WaitMainWindow(P));
+    ExpectOffTheTaskBar("after Hide and Open with the states kept");
 
     ASSERT_TRUE(Press(P, "Hide"));
     ASSERT_TRUE(WaitMainWindowGone(P));
