@@ -43,8 +43,10 @@ void TWorkerPool::Work() {
 }
 
 TWorkerPool &TWorkerPool::Shared() {
-    // Two threads: the start's astronomy and font configuration, and the pictures of the first
-    // frame, are made while the window is built.
-    static TWorkerPool Pool(2);
+    // One thread: the start's astronomy, the font configuration and database, the lists' items
+    // and the pictures of the first frame, in that order, while the window is built. A second
+    // one cost more than it saved: its start, its memory arena and the kernel's work for one
+    // more running thread.
+    static TWorkerPool Pool(1);
     return Pool;
 }
