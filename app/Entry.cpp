@@ -78,12 +78,9 @@ int LunaroMain(int argc, char *argv[], const std::function<void(TForm1 &)> &OnCr
         std::fprintf(stderr, "%s\n", Missing.toLocal8Bit().constData());
         return 1;
     }
-    // The calendar opens on today: its place-independent astronomy is computed meanwhile, on
-    // the pool's threads, which later decode the pictures: a thread started costs its stack's
-    // and its memory arena's pages, and the ones of its end.
+    // The system's font configuration is read on the pool's thread while the application object
+    // is made: the largest single cost of the start, on its critical path.
     TStartWork StartWork;
-    StartWork.Add(TQvCalendar::PrefetchAstroData(Now()));
-    // So is the system's font configuration, while the application object is made.
     const std::shared_future<void> FontConfiguration =
         StartWork.Add(QueueOnWorker([] { LoadFontConfiguration(); }));
     SendPixelsWithoutSharedMemory();
@@ -131,6 +128,9 @@ int LunaroMain(int argc, char *argv[], const std::function<void(TForm1 &)> &OnCr
         FontConfiguration.wait();
         QFontDatabase::families();
     }));
+    // The calendar opens on today: its place-independent astronomy comes after the fonts, before
+    // the window needs it (which computes it itself if the thread has not come to it).
+    StartWork.Add(TQvCalendar::PrefetchAstroData(Now()));
     // The tray icon's question to the bus is on its way while the window is built.
     CurrentShell().Prepare();
     TApplication LunaroApplication;

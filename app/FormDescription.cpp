@@ -587,11 +587,11 @@ void ConfigureCalendar(TQvCalendar *C) {
 } // namespace
 
 void TForm1::BuildControls() {
-    // The lists' items depend on nothing of the window: a worker thread of the pool makes them
-    // while the controls are built (queued before the pictures of the first frame), and the
-    // lists take them at the end.
+    // The lists' items depend on nothing of the window: the pool's thread makes them while the
+    // controls are built (queued before the pictures of the first frame), and the lists take
+    // them at the end; they are made here if the thread has not come to them by then.
     using TItemLists = std::map<QStringList (*)(), QStringList>;
-    std::future<TItemLists> Making = QueueOnWorker([] {
+    TSharedWork<TItemLists> Making([] {
         TItemLists Lists;
         for (const TFormRow &E : FormDescription)
             if (E.Items && !Lists.contains(E.Items))
@@ -610,7 +610,7 @@ void TForm1::BuildControls() {
         if (E.Items)
             Filled.emplace_back(static_cast<TListBox *>(Control), E.Items);
     }
-    const TItemLists Lists = Making.get();
+    const TItemLists Lists = Making.Get();
     for (const auto &[List, Items] : Filled)
         List->AddItems(Lists.at(Items));
     ConfigureCalendar(QvCalendar);

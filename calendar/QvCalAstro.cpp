@@ -70,9 +70,10 @@ private:
     size_t FNext = 0;
 };
 
+// Never destroyed: a job of the pool may still use them while the statics go.
 TDailyMinima &DailyMinima() {
-    static TDailyMinima Minima;
-    return Minima;
+    static TDailyMinima *const Minima = new TDailyMinima;
+    return *Minima;
 }
 } // namespace
 
@@ -100,8 +101,6 @@ long double TQvCalendar::MinDailyIllumination(TDateTime Date) const {
 
 std::future<void> TQvCalendar::PrefetchAstroData(TDateTime Date) {
     const TDateTime D = DateOf(Date);
-    // Made before the pool's first job, the remembered days go after the pool's threads.
-    DailyMinima();
     return QueueOnWorker([D] {
         // In the order CalcMoonData asks for them.
         for (int Offset : {-1, 0, 1})

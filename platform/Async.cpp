@@ -1,5 +1,32 @@
 #include "platform/Async.h"
 
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#endif
+
+namespace {
+// Keeps a new thread off the processor of the thread that starts it, where there are others to
+// run on. Linux places a new thread beside the one that starts it: there it would wait for that
+// one's turn to end before it starts, and the two would take turns on one processor while both
+// are busy, as the worker and the thread that builds the window are during the start.
+void KeepOffStarter(std::thread &Thread) {
+#ifdef __linux__
+    const int Cpu = sched_getcpu();
+    cpu_set_t Allowed;
+    CPU_ZERO(&Allowed);
+    if (Cpu < 0 || Cpu >= CPU_SETSIZE ||
+        pthread_getaffinity_np(Thread.native_handle(), sizeof Allowed, &Allowed) != 0 ||
+        !CPU_ISSET(Cpu, &Allowed) || CPU_COUNT(&Allowed) < 2)
+        return;
+    CPU_CLR(Cpu, &Allowed);
+    pthread_setaffinity_np(Thread.native_handle(), sizeof Allowed, &Allowed);
+#else
+    (void)Thread;
+#endif
+}
+} // namespace
+
 TWorkerPool::~TWorkerPool() {
     {
         std::lock_guard<std::mutex> Guard(FLock);
@@ -15,7 +42,7 @@ bool TWorkerPool::Post(std::function<void()> Job) {
         std::lock_guard<std::mutex> Guard(FLock);
         while (FThreads.size() < FWanted) {
             try {
-                FThreads.emplace_back([this] { Work(); });
+                KeepOffStarter(FThreads.emplace_back([this] { Work(); }));
             } catch (const std::system_error &) {
                 break;
             }
@@ -43,9 +70,10 @@ void TWorkerPool::Work() {
 }
 
 TWorkerPool &TWorkerPool::Shared() {
-    // One thread: the start's astronomy, the font configuration and database, the lists' items
-    // and the pictures of the first frame, in that order, while the window is built. A second
-    // one cost more than it saved: its start, its memory arena and the kernel's work for one
+    // One thread: the font configuration and database, the day's astronomy, the lists' items and
+    // the pictures of the first frame, in that order, while the window is built; what the window
+    // needs before the thread comes to it, the main thread makes itself (TSharedWork). A second
+    // thread cost more than it saved: its start, its memory arena and the kernel's work for one
     // more running thread.
     static TWorkerPool Pool(1);
     return Pool;

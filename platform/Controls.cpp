@@ -594,11 +594,7 @@ TImage::~TImage() {
 }
 
 void TImage::DropDecoding() {
-    // One that waits to be asked for (no worker thread could be had) is simply dropped.
-    if (FDecoding.valid() &&
-        FDecoding.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
-        FDecoding.wait();
-    FDecoding = {};
+    FDecoding.Drop();
 }
 
 const QPixmap &TImage::Picture() const {
@@ -636,14 +632,15 @@ void TImage::TakePending(const QString &Path, const QSize &Size) {
 void TImage::DecodePending() const {
     if (FPendingPath.isEmpty())
         return;
+    // Decoded here when the worker has not come to it yet.
     FSource =
-        ScreenPixmap(FPendingPath, FDecoding.valid() ? FDecoding.get() : ReadPicture(FPendingPath));
+        ScreenPixmap(FPendingPath, FDecoding.Valid() ? FDecoding.Get() : ReadPicture(FPendingPath));
     FPendingPath.clear();
     PreparePicture();
 }
 
 void TImage::DecodeInBackground() {
-    if (FPendingPath.isEmpty() || FDecoding.valid())
+    if (FPendingPath.isEmpty() || FDecoding.Valid())
         return;
     // A picture shown from its stored bytes needs no worker.
     if (const QImage InPlace = StoredScreenPicture(FPendingPath); !InPlace.isNull()) {
@@ -652,7 +649,7 @@ void TImage::DecodeInBackground() {
         PreparePicture();
         return;
     }
-    FDecoding = QueueOnWorker([Path = FPendingPath] { return ReadPicture(Path); });
+    FDecoding = TSharedWork<QImage>([Path = FPendingPath] { return ReadPicture(Path); });
 }
 
 void TImage::LoadPictureToShow(const QString &Path) {
@@ -679,7 +676,7 @@ void TImage::SetVisible(bool Value) {
 // Once the events at hand are handled: a picture hidden and shown again in one step keeps its
 // pixels.
 void TImage::ReleaseLater() {
-    if (FReleaseQueued || FPath.isEmpty() || (FSource.isNull() && !FDecoding.valid()))
+    if (FReleaseQueued || FPath.isEmpty() || (FSource.isNull() && !FDecoding.Valid()))
         return;
     FReleaseQueued = true;
     QTimer::singleShot(0, this, [this] {

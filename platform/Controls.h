@@ -3,6 +3,7 @@
 // transparent labels, pictures, panels, buttons, window timers and a line store.
 #pragma once
 
+#include "platform/Async.h"
 #include "platform/Events.h"
 #include "platform/Input.h"
 
@@ -15,7 +16,6 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
-#include <future>
 #include <optional>
 
 class QTimer;
@@ -219,7 +219,7 @@ private:
     bool FReleaseQueued = false;
     bool FWindowHidden = false; // hidden with its window, which has not shown again since
     mutable QString FPendingPath;
-    mutable std::future<QImage> FDecoding;
+    mutable TSharedWork<QImage> FDecoding;
     mutable QPixmap FSource;
     mutable QPixmap FPicture;
     mutable QPixmap FTurned; // FPicture turned by FTurn, made when first painted
