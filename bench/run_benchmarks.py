@@ -2,7 +2,7 @@
 """Builds the benchmarks in Release, runs them in one go on this machine and writes
 docs/performance.md.
 
-usage: bench/run_benchmarks.py [--build build/bench] [--runs 31] [--out docs/performance.md]
+usage: bench/run_benchmarks.py [--build build/bench] [--runs 101] [--out docs/performance.md]
 
 The figures of the program on an X display run on an Xvfb of their own (with the tray host
 trayer where a notification area is wanted), each copy with a session bus and a runtime
@@ -388,7 +388,7 @@ def libnova_section(astro, accuracy):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--build', default=os.path.join(ROOT, 'build', 'bench'))
-    ap.add_argument('--runs', type=int, default=31)
+    ap.add_argument('--runs', type=int, default=101)
     ap.add_argument('--steady-runs', type=int, default=3)
     ap.add_argument('--out', default=os.path.join(ROOT, 'docs', 'performance.md'))
     args = ap.parse_args()
