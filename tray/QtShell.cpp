@@ -242,7 +242,8 @@ void TQtShell::Prepare() {
     FWatcherAsked = AskWatcher();
     // A question no icon took goes with the application object, before its bus connection.
     QObject::connect(App, &QObject::destroyed, [this] { FWatcherAsked.reset(); });
-    // So are the X server's answers for the tray's selection.
+    // The X server is asked about the tray's selection now too; the watch goes with the
+    // application object.
     if (!FTrayWatch && QGuiApplication::platformName() == QLatin1String("xcb"))
         FTrayWatch = new TX11TrayWatch([this] { TrayChanged(); }, App);
 }
