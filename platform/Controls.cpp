@@ -556,14 +556,14 @@ QString PictureForRatio(const QString &Path, qreal Ratio) {
     return Path;
 }
 
-// The pixmap of Picture, read from Path. One made over the stored bytes in a form the screen does
-// not take is converted: the stored pages are not needed any more.
 // One row of grey levels as the screen's pixels; the rows do not overlap.
 void GreysToScreen(const uchar *__restrict From, quint32 *__restrict To, int Width) {
     for (int X = 0; X < Width; ++X)
         To[X] = 0xff000000u | quint32(From[X]) * 0x010101u;
 }
 
+// The pixmap of Picture, read from Path. One made over the stored bytes in a form the screen does
+// not take is converted: the stored pages are not needed any more.
 QPixmap ScreenPixmap(const QString &Path, const QImage &Picture) {
     if (Picture.format() != QImage::Format_Grayscale8 || Picture.isNull())
         return QPixmap::fromImage(Picture);
