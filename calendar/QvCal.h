@@ -260,44 +260,17 @@ public:
     int32_t HolidayCode() const { return FHolidayCode; }
     // Holiday code of day 1..31 of the shown month as last painted; 0 for other days.
     int32_t Holidays(int Day) const;
-    long double MoonDistanceKm() const {
-        SettleAstroData();
-        return FMoonDistanceKm;
-    }
-    long double SunDistanceKm() const {
-        SettleAstroData();
-        return FSunDistanceKm;
-    }
-    uint8_t PhaseClass() const {
-        SettleAstroData();
-        return FPhaseClass;
-    }
+    long double MoonDistanceKm() const { return Settled(FMoonDistanceKm); }
+    long double SunDistanceKm() const { return Settled(FSunDistanceKm); }
+    uint8_t PhaseClass() const { return Settled(FPhaseClass); }
     uint8_t Season() const { return FSeason; }
     uint8_t ZodiacSign() const { return FZodiacSign; }
-    TDateTime MoonRise() const {
-        SettleAstroData();
-        return FMoonRise;
-    }
-    TDateTime MoonSet() const {
-        SettleAstroData();
-        return FMoonSet;
-    }
-    TDateTime MoonTransit() const {
-        SettleAstroData();
-        return FMoonTransit;
-    }
-    TDateTime SunRise() const {
-        SettleAstroData();
-        return FSunRise;
-    }
-    TDateTime SunSet() const {
-        SettleAstroData();
-        return FSunSet;
-    }
-    TDateTime SunTransit() const {
-        SettleAstroData();
-        return FSunTransit;
-    }
+    TDateTime MoonRise() const { return Settled(FMoonRise); }
+    TDateTime MoonSet() const { return Settled(FMoonSet); }
+    TDateTime MoonTransit() const { return Settled(FMoonTransit); }
+    TDateTime SunRise() const { return Settled(FSunRise); }
+    TDateTime SunSet() const { return Settled(FSunSet); }
+    TDateTime SunTransit() const { return Settled(FSunTransit); }
     // Season days of the year of the last year step, as whole-day TDateTime numbers.
     int32_t WinterStart() const { return FWinterStart; }
     int32_t SpringStart() const { return FSpringStart; }
@@ -361,6 +334,11 @@ private:
     // The astronomy of the last UpdateCalendar, computed when it is first read: the setters of
     // a start or of a new place each update the calendar, and only the last update is read.
     void SettleAstroData() const;
+    // Value, once what is pending is computed.
+    template <class T> const T &Settled(const T &Value) const {
+        SettleAstroData();
+        return Value;
+    }
     void KeepAstroDataOfPlace();
     long double MinDailyIllumination(TDateTime Date) const;
     uint8_t SeasonOf(TDateTime Date) const;
