@@ -4,7 +4,6 @@
 
 #include <QIconEngine>
 #include <QImage>
-#include <QImageReader>
 #include <QList>
 #include <QPainter>
 #include <QPixmap>
@@ -59,11 +58,11 @@ QIcon TurnedIcon(const QIcon &Icon, double Degrees) {
 }
 
 namespace {
-// An icon of one PNG picture file for each of Sizes, read when a picture is first asked for. A
+// An icon of one picture file for each of Sizes, read when a picture is first asked for. A
 // picture of one of the sizes is read anew each time and kept by nobody: the window system takes
 // a copy of each picture of the window icon, and a notification area of the tray icon's. The
-// files are read as the PNG pictures they are: QIcon::addFile would first have every image
-// plugin loaded to ask whether it reads the format.
+// files are read as the pictures their names say (ReadStoredPicture): QIcon::addFile would first
+// have every image plugin loaded to ask whether it reads the format.
 QIcon IconOfFiles(const QList<int> &Sizes, const std::function<QString(int Size)> &File) {
     QList<QSize> Squares;
     QList<std::pair<QString, QSize>> Files;
@@ -76,9 +75,7 @@ QIcon IconOfFiles(const QList<int> &Sizes, const std::function<QString(int Size)
         [Files] {
             QIcon Icon;
             for (const auto &[Name, Size] : Files) {
-                QImageReader Reader(Name, "png");
-                Reader.setAutoDetectImageFormat(false);
-                const QImage Picture = Reader.read();
+                const QImage Picture = ReadStoredPicture(Name);
                 if (Picture.size() == Size)
                     Icon.addPixmap(QPixmap::fromImage(Picture));
                 else
@@ -96,8 +93,9 @@ QIcon IconOfFiles(const QList<int> &Sizes, const std::function<QString(int Size)
 } // namespace
 
 QIcon ProgramIcon() {
+    // Stored uncompressed: the window's icon is read at start-up.
     return IconOfFiles(ProgramIconSizes,
-                       [](int S) { return QStringLiteral(":/icon/lunaro-%1.png").arg(S); });
+                       [](int S) { return QStringLiteral(":/icon/lunaro-%1.bmp").arg(S); });
 }
 
 QIcon TrayPhaseIcon(int N) {

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 TShiftState ShiftStateOf(const QMouseEvent *Event) {
@@ -460,12 +461,15 @@ void ReleaseStoredBytes(const QString &Path) {
         ReleaseStoredPages(Stored.data(), static_cast<size_t>(Stored.size()));
 }
 
-// A stored BMP, uncompressed and top row first, of 32 bits a pixel holds its pixels as a screen
-// of 24 or 32 bits takes them (blue, green, red, 255); one of 8 bits with the palette of the 256
-// greys holds the levels of grey. The picture is made over the stored bytes, with no decoding
-// (the screen's form without a copy). Null for any other file, and where the pixels of 32 bits do
-// not start on a 4-byte boundary.
-QImage StoredScreenPicture(const QString &Path) {
+// The pixels of a stored BMP, uncompressed and top row first, without decoding:
+// - of 8 bits a pixel with the palette of the 256 greys: the levels of grey;
+// - of 32 bits with a 40-byte header: as a screen of 24 or 32 bits takes them (blue, green, red,
+//   255);
+// - of 32 bits with a header of version 4 or 5 and the masks of blue, green, red and alpha in
+//   that order of bytes: those pixels with their transparency, the alpha not multiplied in.
+// The picture is made over the stored bytes (the screen's form without a copy); one of 32 bits
+// whose pixels do not start on a 4-byte boundary, from a copy of them. Null for any other file.
+QImage StoredPicture(const QString &Path) {
     const QResource Stored(Path);
     constexpr qint64 HeaderSize = 54;
     if (!Stored.isValid() || Stored.compressionAlgorithm() != QResource::NoCompression ||
@@ -481,36 +485,60 @@ QImage StoredScreenPicture(const QString &Path) {
     const auto Bits = qFromLittleEndian<quint16>(Bytes + 28);
     const auto Compression = qFromLittleEndian<quint32>(Bytes + 30);
     const auto Colours = qFromLittleEndian<quint32>(Bytes + 46);
-    // A negative height: the top row first. An information header of 40 bytes has no alpha mask.
+    // A negative height: the top row first.
     constexpr qint32 Largest = 1 << 15;
-    if (InfoSize != 40 || Width <= 0 || Width > Largest || Height >= 0 || Height < -Largest ||
-        Compression != 0 || PixelsAt < HeaderSize)
+    if (Width <= 0 || Width > Largest || Height >= 0 || Height < -Largest ||
+        PixelsAt < 14 + qint64(InfoSize) || PixelsAt > Stored.size())
         return {};
     const qint64 Rows = -qint64(Height);
-    if (Bits == 32) {
-        if (qint64(PixelsAt) + Rows * Width * 4 > Stored.size())
+    const auto Fits = [&](qint64 Stride) {
+        return qint64(PixelsAt) + Rows * Stride <= Stored.size();
+    };
+    // Over the stored rows; pixels of 32 bits where they are aligned for it, else a copy.
+    const auto Picture = [&](qint64 Stride, QImage::Format Format) -> QImage {
+        if (!Fits(Stride))
             return {};
         const uchar *Pixels = Bytes + PixelsAt;
-        if (reinterpret_cast<uintptr_t>(Pixels) % alignof(quint32) != 0)
+        const QImage Over(Pixels, Width, int(Rows), qsizetype(Stride), Format);
+        if (Format == QImage::Format_Grayscale8 ||
+            reinterpret_cast<uintptr_t>(Pixels) % alignof(quint32) == 0)
+            return Over;
+        QImage Copy(Width, int(Rows), Format);
+        if (Copy.isNull())
             return {};
-        return QImage(Pixels, Width, int(Rows), qsizetype(Width) * 4, QImage::Format_RGB32);
+        for (int Row = 0; Row < Rows; ++Row)
+            std::memcpy(Copy.scanLine(Row), Pixels + Row * Stride,
+                        size_t(std::min<qint64>(Stride, Copy.bytesPerLine())));
+        return Copy;
+    };
+    if (Bits == 32 && InfoSize == 40 && Compression == 0)
+        return Picture(qint64(Width) * 4, QImage::Format_RGB32);
+    // BI_BITFIELDS: the masks of red, green, blue and alpha follow the 40 bytes.
+    constexpr quint32 BitFields = 3;
+    if (Bits == 32 && (InfoSize == 108 || InfoSize == 124) && Compression == BitFields) {
+        if (qFromLittleEndian<quint32>(Bytes + 54) != 0x00FF0000u ||
+            qFromLittleEndian<quint32>(Bytes + 58) != 0x0000FF00u ||
+            qFromLittleEndian<quint32>(Bytes + 62) != 0x000000FFu ||
+            qFromLittleEndian<quint32>(Bytes + 66) != 0xFF000000u)
+            return {};
+        return Picture(qint64(Width) * 4, QImage::Format_ARGB32);
     }
     // Rows of 8 bits are padded to 4 bytes.
     const qint64 Stride = (qint64(Width) + 3) / 4 * 4;
-    if (Bits != 8 || Colours != 256 || PixelsAt < HeaderSize + 4 * 256 ||
-        qint64(PixelsAt) + Rows * Stride > Stored.size())
+    if (Bits != 8 || InfoSize != 40 || Compression != 0 || Colours != 256 ||
+        PixelsAt < HeaderSize + 4 * 256 || !Fits(Stride))
         return {};
     for (int Level = 0; Level < 256; ++Level) {
         const uchar *Entry = Bytes + HeaderSize + 4 * Level; // blue, green, red, 0
         if (Entry[0] != Level || Entry[1] != Level || Entry[2] != Level)
             return {};
     }
-    return QImage(Bytes + PixelsAt, Width, int(Rows), qsizetype(Stride), QImage::Format_Grayscale8);
+    return Picture(Stride, QImage::Format_Grayscale8);
 }
 
 QSize PictureSize(const QString &Path) {
     // Also for the reader's sake: it gives no valid size for a BMP stored top row first.
-    if (const QImage InPlace = StoredScreenPicture(Path); !InPlace.isNull())
+    if (const QImage InPlace = StoredPicture(Path); !InPlace.isNull())
         return InPlace.size();
     QSize Size;
     ReadPictureFile(Path, [&Size](QImageReader &Reader) {
@@ -521,11 +549,11 @@ QSize PictureSize(const QString &Path) {
     return Size;
 }
 
-// Qt's name of a picture drawn for two device pixels per pixel: "sun@2x.png" beside "sun.png".
+// Qt's name of a picture drawn for two device pixels per pixel: "name@2x.png" beside "name.png".
 const QLatin1String SharpSuffix("@2x");
 
 QImage ReadPicture(const QString &Path) {
-    if (QImage InPlace = StoredScreenPicture(Path); !InPlace.isNull())
+    if (QImage InPlace = StoredPicture(Path); !InPlace.isNull())
         return InPlace;
     QImage Image;
     ReadPictureFile(Path, [&Image](QImageReader &Reader) {
@@ -643,7 +671,7 @@ void TImage::DecodeInBackground() {
     if (FPendingPath.isEmpty() || FDecoding.Valid())
         return;
     // A picture shown from its stored bytes needs no worker.
-    if (const QImage InPlace = StoredScreenPicture(FPendingPath); !InPlace.isNull()) {
+    if (const QImage InPlace = StoredPicture(FPendingPath); !InPlace.isNull()) {
         FSource = ScreenPixmap(FPendingPath, InPlace);
         FPendingPath.clear();
         PreparePicture();

@@ -229,7 +229,7 @@ private:
     bool FHiddenInPlace = false;
 };
 
-// The picture of a file (a resource path such as ":/sun.png"), read in the format its name gives
+// The picture of a file (a resource path such as ":/sun.bmp"), read in the format its name gives
 // (so that Qt loads no image plugin to ask which format it is), else by its contents; null when
 // it cannot be read. A "@2x" picture has two device pixels per pixel.
 QImage ReadStoredPicture(const QString &Path);

@@ -55,15 +55,18 @@ std::vector<TExpected> ExpectedPictures() {
     }
     for (int s : IconSizes)
         all.push_back({QStringLiteral(":/icon/lunaro-%1.png").arg(s), {s, s}});
+    // The window's icon, uncompressed.
+    for (int s : {16, 32, 48})
+        all.push_back({QStringLiteral(":/icon/lunaro-%1.bmp").arg(s), {s, s}});
     all.push_back({":/background.bmp", {632, 446}});
     all.push_back({":/worldmap.bmp", {360, 180}});
     all.push_back({":/worldmap@2x.png", {720, 360}});
-    all.push_back({":/prick.png", {5, 5}});
+    all.push_back({":/prick.bmp", {5, 5}});
     for (const char *s : {"newimg", "firstimg", "fullimg", "lastimg"})
-        all.push_back({QStringLiteral(":/symbols/%1.png").arg(QLatin1String(s)), {30, 30}});
-    all.push_back({":/sun.png", {70, 70}});
-    all.push_back({":/latitude.png", {12, 47}});
-    all.push_back({":/longitude.png", {12, 55}});
+        all.push_back({QStringLiteral(":/symbols/%1.bmp").arg(QLatin1String(s)), {30, 30}});
+    all.push_back({":/sun.bmp", {70, 70}});
+    all.push_back({":/latitude.bmp", {12, 47}});
+    all.push_back({":/longitude.bmp", {12, 55}});
     return all;
 }
 
@@ -91,7 +94,7 @@ TEST(AssetResources, HoldNoOtherPictures) {
 }
 
 TEST(Marker, BlackRingYellowFillWhiteCentreTransparentCorners) {
-    const QImage img = Load(":/prick.png");
+    const QImage img = Load(":/prick.bmp");
     ASSERT_EQ(img.size(), QSize(5, 5));
     const char *rows[5] = {".kkk.", "kyyyk", "kywyk", "kyyyk", ".kkk."};
     for (int y = 0; y < 5; ++y) {
@@ -424,14 +427,14 @@ TEST(TrayIcons, OutlineStandsOutFromLightAndDarkPanels) {
 }
 
 TEST(PhaseSymbols, FirstLitOnTheRightFullLastOnTheLeft) {
-    const QImage full = Load(":/symbols/fullimg.png");
+    const QImage full = Load(":/symbols/fullimg.bmp");
     const struct {
         const char *name;
         TLit lit;
     } cases[] = {{"firstimg", TLit::Right}, {"fullimg", TLit::Both}, {"lastimg", TLit::Left}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const QImage img = Load(QStringLiteral(":/symbols/%1.png").arg(QLatin1String(c.name)));
+        const QImage img = Load(QStringLiteral(":/symbols/%1.bmp").arg(QLatin1String(c.name)));
         ExpectLit(img, full, c.lit);
         EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0);
         EXPECT_EQ(qAlpha(img.pixel(15, 15)), 255);
@@ -439,7 +442,7 @@ TEST(PhaseSymbols, FirstLitOnTheRightFullLastOnTheLeft) {
 }
 
 TEST(PhaseSymbols, NewMoonIsADarkDiscWithAFaintOutline) {
-    const QImage img = Load(":/symbols/newimg.png");
+    const QImage img = Load(":/symbols/newimg.bmp");
     EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0);
     EXPECT_EQ(qAlpha(img.pixel(15, 15)), 255);
     double inside = 0;
@@ -552,7 +555,7 @@ TEST(WorldMap, GraticuleCrossesAtGreenwichOnTheEquator) {
 TEST(VerticalWords, WhiteOnBlueReadingUpwards) {
     for (const char *word : {"latitude", "longitude"}) {
         SCOPED_TRACE(word);
-        const QImage img = Load(QStringLiteral(":/%1.png").arg(QLatin1String(word)));
+        const QImage img = Load(QStringLiteral(":/%1.bmp").arg(QLatin1String(word)));
         ASSERT_FALSE(img.isNull());
         const int w = img.width(), h = img.height();
         for (QPoint corner :
@@ -606,10 +609,16 @@ TEST(ProgramIcon, VgaYellowCrescentLitOnTheRight) {
         EXPECT_GT(sumX / yellow, 0.6 * s);
         EXPECT_EQ(qAlpha(img.pixel(s / 2, s / 2)), 0); // the dark side is left open
     }
+    // The window's sizes, stored uncompressed, are the same pictures.
+    for (int s : {16, 32, 48}) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(Load(QStringLiteral(":/icon/lunaro-%1.bmp").arg(s)),
+                  Load(QStringLiteral(":/icon/lunaro-%1.png").arg(s)));
+    }
 }
 
 TEST(SmallPictures, SunIsAnOrangeDiscWithRaysInTransparentCorners) {
-    const QImage sun = Load(":/sun.png");
+    const QImage sun = Load(":/sun.bmp");
     const QRgb centre = sun.pixel(35, 35);
     EXPECT_GT(qAlpha(centre), 200);
     EXPECT_GT(qRed(centre), qGreen(centre));

@@ -267,7 +267,7 @@ TEST(Image, BackgroundDecodingGivesTheLastPictureTaken) {
 
 TEST(Image, BackgroundDecodingMatchesDecodingOnDemand) {
     // The marker with its see-through colour, and a picture with alpha.
-    for (const char *Path : {":/prick.png", ":/sun.png"}) {
+    for (const char *Path : {":/prick.bmp", ":/sun.bmp"}) {
         TImage Early, OnDemand;
         Early.SetTransparent(true);
         OnDemand.SetTransparent(true);
@@ -309,17 +309,24 @@ TEST(Image, PictureReleasedWhenHiddenIsDecodedAgainWhenShown) {
     }
 }
 
-// The pictures of the first frame are stored as they are shown: those of 32 bits a pixel (the
-// photograph, the world map) are shown from the stored bytes themselves, the grey phase pictures
-// with their levels as the screen's colours; each with the pixels of Qt's reading of the file,
-// taken to show or on demand.
+// The pictures of the first frame are stored as they are shown: the photograph and the world map
+// are shown from the stored bytes themselves, the grey phase pictures with their levels as the
+// screen's colours, the small ones (with and without transparency) from their stored pixels; each
+// with the pixels of Qt's reading of the file, taken to show or on demand.
 TEST(Image, StoredPicturesAreShownFromTheirStoredBytes) {
-    for (const char *Name : {":/background.bmp", ":/worldmap.bmp", ":/moon/moon07.bmp"}) {
+    const struct {
+        const char *Name;
+        bool InPlace;
+    } Cases[] = {{":/background.bmp", true},      {":/worldmap.bmp", true},
+                 {":/moon/moon07.bmp", false},    {":/sun.bmp", false},
+                 {":/prick.bmp", false},          {":/latitude.bmp", false},
+                 {":/symbols/fullimg.bmp", false}};
+    for (const auto &[Name, InPlace] : Cases) {
         const QString Path = QString::fromUtf8(Name);
         const QResource Stored(Path);
         ASSERT_TRUE(Stored.isValid()) << Name;
-        const bool InPlace = qFromLittleEndian<quint16>(Stored.data() + 28) == 32;
-        const QImage Read = QImage(Path).convertToFormat(QImage::Format_ARGB32);
+        // As drawn: the colour of a transparent pixel does not matter.
+        const QImage Read = QImage(Path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         ASSERT_FALSE(Read.isNull()) << Name;
         for (const bool ToShow : {true, false}) {
             SCOPED_TRACE(testing::Message() << Name << " " << ToShow);
@@ -333,7 +340,7 @@ TEST(Image, StoredPicturesAreShownFromTheirStoredBytes) {
                 EXPECT_GE(Shown.constBits(), Stored.data());
                 EXPECT_LT(Shown.constBits(), Stored.data() + Stored.size());
             }
-            EXPECT_EQ(Shown.convertToFormat(QImage::Format_ARGB32), Read);
+            EXPECT_EQ(Shown.convertToFormat(QImage::Format_ARGB32_Premultiplied), Read);
         }
     }
 }
@@ -366,12 +373,12 @@ TEST(Image, PicturesOfAHiddenWindowAreDecodedAgainWhenItShows) {
 }
 
 TEST(Image, PictureToShowIsDecodedAndAutoSized) {
-    const QImage Sun = QImage(QStringLiteral(":/sun.png")).convertToFormat(QImage::Format_ARGB32);
+    const QImage Sun = QImage(QStringLiteral(":/sun.bmp")).convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(Sun.isNull());
     TImage Sized;
     Sized.AutoSize = true;
     Sized.resize(5, 5);
-    Sized.LoadPictureToShow(QStringLiteral(":/sun.png"));
+    Sized.LoadPictureToShow(QStringLiteral(":/sun.bmp"));
     EXPECT_EQ(Sized.size(), Sun.size());
     EXPECT_EQ(Pixels(Sized.Picture()), Pixels(QPixmap::fromImage(Sun)));
     // A picture that cannot be read shows nothing and leaves the size alone.

@@ -83,6 +83,10 @@ DARK_ICONS = {1, 24, 25, 28}
 TRAY_SIZES = trayicons.SIZES
 
 PROGRAM_ICON_SIZES = (16, 32, 48, 64, 128, 256)
+# The sizes of the window's icon (the program's ProgramIconSizes).
+WINDOW_ICON_SIZES = (16, 32, 48)
+# The pictures of 32 bits a pixel that the program shows over their stored bytes.
+SHOWN_IN_PLACE = ('background.bmp', 'worldmap.bmp')
 
 SYMBOLS = {  # name -> (elongation, waxing, limb ring level)
     'newimg': (0.0, True, 0.35),
@@ -163,13 +167,40 @@ def grey_bmp_bytes(grey):
     return bmp_bytes(grey.width, grey.height, grey.tobytes(), 8, palette)
 
 
+def alpha_bmp_bytes(rgba):
+    """32 bits a pixel (blue, green, red, alpha; the alpha not multiplied in) with the masks of a
+    version 4 header: a small picture with transparent parts, read by copying its bytes."""
+    raw = rgba.tobytes()
+    pixels = bytearray(len(raw))
+    pixels[0::4] = raw[2::4]
+    pixels[1::4] = raw[1::4]
+    pixels[2::4] = raw[0::4]
+    pixels[3::4] = raw[3::4]
+    header_size = 108
+    pixels_at = 14 + header_size + 2  # the pixels on a 4-byte boundary of the file
+    ppm = 3780
+    header = struct.pack('<2sIHHI', b'BM', pixels_at + len(pixels), 0, 0, pixels_at)
+    # BI_BITFIELDS (3) with the masks of red, green, blue and alpha; the sRGB colour space.
+    header += struct.pack('<IiiHHIIiiII', header_size, rgba.width, -rgba.height, 1, 32, 3,
+                          len(pixels), ppm, ppm, 0, 0)
+    header += struct.pack('<5I', 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000, 0x73524742)
+    header += bytes(36 + 12)  # no end points, no gamma
+    return header + bytes(pixels_at - len(header)) + bytes(pixels)
+
+
 def save(im, path):
-    """Writes a PNG, or an uncompressed BMP for a .bmp name (of 8 bits for a grey picture, else
-    of 32), with fixed options and no metadata."""
+    """Writes a PNG, or an uncompressed BMP for a .bmp name (of 8 bits for a grey picture, of 32
+    with alpha for a transparent one, else of 32 as the screen takes them), with fixed options and
+    no metadata."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
     im.info = {}
     if path.endswith('.bmp'):
-        data = grey_bmp_bytes(im) if im.mode == 'L' else screen_bmp_bytes(im.convert('RGB'))
+        if im.mode == 'L':
+            data = grey_bmp_bytes(im)
+        elif im.mode == 'RGBA':
+            data = alpha_bmp_bytes(im)
+        else:
+            data = screen_bmp_bytes(im.convert('RGB'))
         with open(path, 'wb') as fh:
             fh.write(data)
     else:
@@ -614,6 +645,10 @@ def main(argv=None):
             files[f'tray{size}/tray{n:02d}.png'] = tray[size][n]
     for s in PROGRAM_ICON_SIZES:
         files[f'icon/lunaro-{s}.png'] = icons[s]
+    # The window's icon is read at start-up: its sizes also uncompressed, so that start-up reads
+    # no PNG (which would have Qt first look through every image plugin installed).
+    for s in WINDOW_ICON_SIZES:
+        files[f'icon/lunaro-{s}.bmp'] = icons[s]
     # The background photograph fills the first frame: stored as the pixels its JPEG decodes to,
     # uncompressed and as the screen takes them, so that start-up pays for no decoding (nor loads
     # a JPEG decoder) and no copy.
@@ -621,17 +656,19 @@ def main(argv=None):
     # So is the world map of the first frame.
     files['worldmap.bmp'] = worldmap
     files['worldmap@2x.png'] = worldmap2x
-    files['prick.png'] = marker
+    # The small pictures of the first frame: uncompressed too.
+    files['prick.bmp'] = marker
     for name, im in symbols.items():
-        files[f'symbols/{name}.png'] = im
-    files['sun.png'] = sun
+        files[f'symbols/{name}.bmp'] = im
+    files['sun.bmp'] = sun
     for name, im in words.items():
-        files[f'{name}.png'] = im
+        files[f'{name}.bmp'] = im
     for name, im in files.items():
         save(im, os.path.join(a.out, name))
-    # A BMP of 32 bits a pixel is shown from its stored bytes: alone in a resource file, it
-    # starts at a known alignment (see BMP_PIXELS_AT). The grey ones need none.
-    alone = [n for n in files if n.endswith('.bmp') and files[n].mode != 'L']
+    # A large BMP of 32 bits a pixel is shown from its stored bytes: alone in a resource file, it
+    # starts at a known alignment (see BMP_PIXELS_AT). The grey ones need none, the small ones are
+    # copied.
+    alone = [n for n in files if n in SHOWN_IN_PLACE]
     write_qrc(os.path.join(a.out, 'lunaro.qrc'), [n for n in files if n not in alone])
     for name in alone:
         write_qrc(os.path.join(a.out, os.path.splitext(name)[0] + '.qrc'), [name])
