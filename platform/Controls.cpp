@@ -499,10 +499,9 @@ QImage StoredPicture(const QString &Path) {
         if (!Fits(Stride))
             return {};
         const uchar *Pixels = Bytes + PixelsAt;
-        const QImage Over(Pixels, Width, int(Rows), qsizetype(Stride), Format);
         if (Format == QImage::Format_Grayscale8 ||
             reinterpret_cast<uintptr_t>(Pixels) % alignof(quint32) == 0)
-            return Over;
+            return QImage(Pixels, Width, int(Rows), qsizetype(Stride), Format);
         QImage Copy(Width, int(Rows), Format);
         if (Copy.isNull())
             return {};
