@@ -134,16 +134,25 @@ def as_jpeg_decodes(im):
 BMP_PIXELS_AT = 60
 
 
-def bmp_bytes(width, height, pixels, bits, palette=b''):
+def bmp_bytes(width, height, pixels, bits, palette=b'', alpha=False):
     """An uncompressed BMP, top row first, of the stored pixels (top row first) and the palette
-    before them. Its rows need no padding: the program's BMPs are 4-byte multiples wide."""
+    before them; with alpha, pixels of 32 bits (blue, green, red, alpha) with the masks of a
+    version 4 header. Its rows need no padding: the program's BMPs are 4-byte multiples wide."""
     assert len(pixels) == width * height * bits // 8 and (width * bits // 8) % 4 == 0
-    pixels_at = max(BMP_PIXELS_AT, 54 + len(palette))
+    assert not alpha or bits == 32
+    info_size = 108 if alpha else 40
+    pixels_at = max(BMP_PIXELS_AT, 14 + info_size + len(palette))
+    if bits == 32:
+        pixels_at = (pixels_at + 3) // 4 * 4  # on a 4-byte boundary of the file
     ppm = 3780  # 96 dots an inch
     header = struct.pack('<2sIHHI', b'BM', pixels_at + len(pixels), 0, 0, pixels_at)
-    # A negative height: the top row comes first.
-    header += struct.pack('<IiiHHIIiiII', 40, width, -height, 1, bits, 0, len(pixels), ppm, ppm,
-                          len(palette) // 4, 0)
+    # A negative height: the top row comes first. BI_BITFIELDS (3) with alpha.
+    header += struct.pack('<IiiHHIIiiII', info_size, width, -height, 1, bits, 3 if alpha else 0,
+                          len(pixels), ppm, ppm, len(palette) // 4, 0)
+    if alpha:
+        # The masks of red, green, blue and alpha; the sRGB colour space, no end points or gamma.
+        header += struct.pack('<5I', 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000, 0x73524742)
+        header += bytes(36 + 12)
     header += palette
     return header + bytes(pixels_at - len(header)) + bytes(pixels)
 
@@ -168,24 +177,15 @@ def grey_bmp_bytes(grey):
 
 
 def alpha_bmp_bytes(rgba):
-    """32 bits a pixel (blue, green, red, alpha; the alpha not multiplied in) with the masks of a
-    version 4 header: a small picture with transparent parts, read by copying its bytes."""
+    """32 bits a pixel (blue, green, red, alpha; the alpha not multiplied in): a small picture with
+    transparent parts, which the program reads from its stored bytes."""
     raw = rgba.tobytes()
     pixels = bytearray(len(raw))
     pixels[0::4] = raw[2::4]
     pixels[1::4] = raw[1::4]
     pixels[2::4] = raw[0::4]
     pixels[3::4] = raw[3::4]
-    header_size = 108
-    pixels_at = 14 + header_size + 2  # the pixels on a 4-byte boundary of the file
-    ppm = 3780
-    header = struct.pack('<2sIHHI', b'BM', pixels_at + len(pixels), 0, 0, pixels_at)
-    # BI_BITFIELDS (3) with the masks of red, green, blue and alpha; the sRGB colour space.
-    header += struct.pack('<IiiHHIIiiII', header_size, rgba.width, -rgba.height, 1, 32, 3,
-                          len(pixels), ppm, ppm, 0, 0)
-    header += struct.pack('<5I', 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000, 0x73524742)
-    header += bytes(36 + 12)  # no end points, no gamma
-    return header + bytes(pixels_at - len(header)) + bytes(pixels)
+    return bmp_bytes(rgba.width, rgba.height, pixels, 32, alpha=True)
 
 
 def save(im, path):
