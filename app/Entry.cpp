@@ -11,6 +11,7 @@
 #include "platform/EndSignals.h"
 #include "platform/Fonts.h"
 #include "platform/SingleInstance.h"
+#include "platform/SurfaceRelease.h"
 #include "tray/ShellNotify.h"
 
 #include <QApplication>
@@ -146,8 +147,11 @@ int LunaroMain(int argc, char *argv[], const std::function<void(TForm1 &)> &OnCr
     // The form is stored visible: it shows at the end of its creation.
     Form1.show();
     Started = &Form1;
-    if (EndSignals.Received())
+    if (EndSignals.Received()) {
+        HideSettled(&Form1);
+        EndWithoutTeardown(0);
         return 0;
+    }
     if (OnCreated)
         OnCreated(Form1);
     const int Result = LunaroApplication.Run();

@@ -2,6 +2,7 @@
 
 #include "platform/Memory.h"
 #include "platform/NetWmState.h"
+#include "platform/SurfaceRelease.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -11,16 +12,32 @@ TApplication *Application = nullptr;
 
 namespace {
 constexpr const char *HiddenByShowWindow = "lunaroHiddenByShowWindow";
+constexpr const char *SettleHide = "hide";
 
-// Ends the message loop when the main window is closed.
+// Ends the message loop when the main window is closed. A window whose surface must settle
+// first closes once it has.
 class TMainFormCloseFilter : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject *Watched, QEvent *Event) override {
-        if (Event->type() == QEvent::Close && Event->isAccepted())
+        if (Event->type() == QEvent::Close && Event->isAccepted()) {
+            auto *Form = static_cast<QWidget *>(Watched);
+            if (!FSettled && SurfaceMustSettle(Form)) {
+                Event->ignore();
+                AfterSurfaceSettles(Form, "close", [this, Form] {
+                    FSettled = true;
+                    Form->close();
+                    FSettled = false;
+                });
+                return true;
+            }
             QCoreApplication::quit();
+        }
         return QObject::eventFilter(Watched, Event);
     }
+
+private:
+    bool FSettled = false;
 };
 
 // Keeps the main window off the task bar and the pager while the application has the tool-window
@@ -99,12 +116,19 @@ void ShowWindow(QWidget *W, int Cmd) {
     if (Cmd == SW_HIDE) {
         if (W->isVisible())
             W->setProperty(HiddenByShowWindow, true);
-        W->hide();
-        // A hidden window's pictures and text are not drawn until it is shown again.
-        if (W->isWindow())
-            ReleaseUnusedMemorySoon();
+        const auto Hide = [W] {
+            W->hide();
+            // A hidden window's pictures and text are not drawn until it is shown again.
+            if (W->isWindow())
+                ReleaseUnusedMemorySoon();
+        };
+        if (SurfaceMustSettle(W))
+            AfterSurfaceSettles(W, SettleHide, Hide);
+        else
+            Hide();
         return;
     }
+    CancelSurfaceSettle(W, SettleHide); // shown again before it went
     W->setProperty(HiddenByShowWindow, QVariant());
     if (Cmd == SW_RESTORE) {
         W->setWindowState(W->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));

@@ -455,6 +455,70 @@ TEST_P(DesktopTest, EndSignalsEndTheProgramAsExitDoes) {
     }
 }
 
+// On Wayland Qt handles the compositor's answer to a frame on a thread of its own; a window that
+// went on the main thread just then freed the answer's callback a second time, and the program
+// aborted (or hung) as it ended or hid. Here the answer is held until the window goes: SIGTERM
+// comes from inside the answer to the first frame, while the start still runs, and to a later
+// one, and Hide is pressed during a later one.
+TEST_P(DesktopTest, TheWindowGoesSafelyWhileAFrameIsAnswered) {
+    if (!Wayland())
+        GTEST_SKIP() << "on X11 no thread of Qt's handles frames";
+    QTemporaryDir Arms;
+    ASSERT_TRUE(Arms.isValid());
+    struct TCase {
+        const char *Name;
+        bool AtStart;
+        bool EndSignal; // else Hide is pressed
+    };
+    for (const TCase &C : {TCase{"an end signal at the first frame", true, true},
+                           TCase{"an end signal at a later frame", false, true},
+                           TCase{"Hide at a later frame", false, false}}) {
+        SCOPED_TRACE(C.Name);
+        const QString Arm = Arms.filePath(QString::fromLatin1(C.Name));
+        const auto Hold = [&] {
+            QFile Armed(Arm);
+            return Armed.open(QIODevice::WriteOnly);
+        };
+        const auto Held = [&](int Ms) {
+            return QTest::qWaitFor([&] { return !QFile::exists(Arm); }, Ms);
+        };
+        Programs.push_back(std::make_unique<TProgram>(Platform, Bus->Address(), Runtime));
+        TProgram &P = *Programs.back();
+        P.SetEnvironment("LD_PRELOAD", QStringLiteral(LUNARO_HELD_FRAME_ANSWER));
+        P.SetEnvironment("LUNARO_TEST_HOLD_FRAME", Arm);
+        P.SetEnvironment("LUNARO_TEST_HOLD_FRAME_SIGNAL", C.EndSignal ? "TERM" : "");
+        // Under AddressSanitizer the preloaded library comes before its runtime.
+        P.SetEnvironment("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") +
+                                             ":fast_unwind_on_malloc=0:verify_asan_link_order=0");
+        if (C.AtStart) {
+            ASSERT_TRUE(Hold());
+        }
+        ASSERT_TRUE(P.Start());
+        if (!C.AtStart) {
+            const auto Item = WaitItem(P);
+            ASSERT_TRUE(Item);
+            ASSERT_TRUE(WaitMainWindow(P));
+            const auto HideButton = A11y->FindControl(P.Pid(), QStringLiteral("Hide"));
+            ASSERT_TRUE(HideButton);
+            ASSERT_TRUE(Hold());
+            // Any drawing makes a frame; without one soon, a pressed button is drawn. With an end
+            // signal the press may go unanswered: the program may end before it replies.
+            if (!Held(2000))
+                (void)Press(P, "Save");
+            if (!C.EndSignal) {
+                ASSERT_TRUE(Held(WaitMs));
+                ASSERT_TRUE(A11y->DoAction(*HideButton, QStringLiteral("Press")));
+                EXPECT_TRUE(WaitMainWindowGone(P)) << Describe(Windows(P)).toStdString();
+                EXPECT_TRUE(P.Running()) << P.Output().toStdString();
+                ASSERT_TRUE(ChooseInMenu(*Item, "Exit"));
+            }
+        }
+        EXPECT_EQ(P.WaitForExit(), std::optional<int>(0)) << P.Output().toStdString();
+        EXPECT_FALSE(QFile::exists(Arm)) << "no frame was answered";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Watcher->Items().isEmpty(); }, WaitMs));
+    }
+}
+
 // A panel that holds the watcher's name but answers nothing: the window shows as quickly as
 // ever (Qt's own item waited 25 s for it).
 TEST_P(DesktopTest, APanelThatNeverAnswersDoesNotDelayTheWindow) {
