@@ -40,9 +40,11 @@ public:
 
     bool eventFilter(QObject *Watched, QEvent *Event) override {
         // Delivered synchronously by Qt with no frame callback outstanding: the window goes
-        // before it can paint and commit another frame.
-        if (Watched == FWindow && Event->type() == QEvent::UpdateRequest)
+        // without painting and committing another frame.
+        if (Watched == FWindow && Event->type() == QEvent::UpdateRequest) {
             Finish();
+            return true;
+        }
         return false;
     }
 
@@ -100,10 +102,6 @@ void CancelSurfaceSettle(QWidget *Window, const char *Kind) {
         delete S;
 }
 
-bool SurfaceSettlePending(const QWidget *Window) {
-    return Pending(Window) != nullptr;
-}
-
 void HideSettled(QWidget *Window) {
     if (!SurfaceMustSettle(Window)) {
         if (Window)
@@ -115,5 +113,13 @@ void HideSettled(QWidget *Window) {
         Window->hide();
         Loop.quit();
     });
+    Loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void WaitForSurface(QWidget *Window) {
+    if (!SurfaceMustSettle(Window))
+        return;
+    QEventLoop Loop;
+    AfterSurfaceSettles(Window, "wait", [&Loop] { Loop.quit(); });
     Loop.exec(QEventLoop::ExcludeUserInputEvents);
 }

@@ -18,8 +18,9 @@ bool SurfaceMustSettle(const QWidget *Window);
 void AfterSurfaceSettles(QWidget *Window, const char *Kind, std::function<void()> Then);
 // Forgets the pending ones of that kind (a hide, when the window is shown again instead).
 void CancelSurfaceSettle(QWidget *Window, const char *Kind);
-// Whether anything waits for Window's surface.
-bool SurfaceSettlePending(const QWidget *Window);
 // Hides Window once its surface can go, handling events until then: before a window that is
 // still shown is destroyed.
 void HideSettled(QWidget *Window);
+// Returns once Window's surface can go, handling events until then: before Qt hides a window
+// on its own (a dialog's button closes the dialog).
+void WaitForSurface(QWidget *Window);

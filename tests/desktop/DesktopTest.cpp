@@ -457,24 +457,24 @@ TEST_P(DesktopTest, EndSignalsEndTheProgramAsExitDoes) {
 
 // On Wayland Qt handles the compositor's answer to a frame on a thread of its own; a window that
 // went on the main thread just then freed the answer's callback a second time, and the program
-// aborted (or hung) as it ended or hid. Here the answer is held until the window goes: SIGTERM
-// comes from inside the answer to the first frame, while the start still runs, and to a later
-// one, and Hide is pressed during a later one.
-TEST_P(DesktopTest, TheWindowGoesSafelyWhileAFrameIsAnswered) {
+// aborted (or hung). Here the answer is held until the window goes: SIGTERM comes from inside the
+// answer to the first frame, while the start still runs, and to a later one; Hide is pressed,
+// and the first start's message box is answered, during a later one.
+TEST_P(DesktopTest, WindowsGoSafelyWhileAFrameIsAnswered) {
     if (!Wayland())
         GTEST_SKIP() << "on X11 no thread of Qt's handles frames";
     QTemporaryDir Arms;
     ASSERT_TRUE(Arms.isValid());
-    struct TCase {
-        const char *Name;
-        bool AtStart;
-        bool EndSignal; // else Hide is pressed
-    };
-    for (const TCase &C : {TCase{"an end signal at the first frame", true, true},
-                           TCase{"an end signal at a later frame", false, true},
-                           TCase{"Hide at a later frame", false, false}}) {
-        SCOPED_TRACE(C.Name);
-        const QString Arm = Arms.filePath(QString::fromLatin1(C.Name));
+    enum TGoing { EndAtFirstFrame, EndLater, Hide, MessageOk };
+    const std::pair<TGoing, const char *> Cases[] = {
+        {EndAtFirstFrame, "an end signal at the first frame"},
+        {EndLater, "an end signal at a later frame"},
+        {Hide, "Hide at a later frame"},
+        {MessageOk, "a message box answered at a later frame"}};
+    for (const auto &[Going, Name] : Cases) {
+        SCOPED_TRACE(Name);
+        const bool EndSignal = Going == EndAtFirstFrame || Going == EndLater;
+        const QString Arm = Arms.filePath(QString::fromLatin1(Name));
         const auto Hold = [&] {
             QFile Armed(Arm);
             return Armed.open(QIODevice::WriteOnly);
@@ -486,32 +486,65 @@ TEST_P(DesktopTest, TheWindowGoesSafelyWhileAFrameIsAnswered) {
         TProgram &P = *Programs.back();
         P.SetEnvironment("LD_PRELOAD", QStringLiteral(LUNARO_HELD_FRAME_ANSWER));
         P.SetEnvironment("LUNARO_TEST_HOLD_FRAME", Arm);
-        P.SetEnvironment("LUNARO_TEST_HOLD_FRAME_SIGNAL", C.EndSignal ? "TERM" : "");
+        P.SetEnvironment("LUNARO_TEST_HOLD_FRAME_SIGNAL", EndSignal ? "TERM" : "");
         // Under AddressSanitizer the preloaded library comes before its runtime.
         P.SetEnvironment("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") +
                                              ":fast_unwind_on_malloc=0:verify_asan_link_order=0");
-        if (C.AtStart) {
+        if (Going == EndAtFirstFrame) {
             ASSERT_TRUE(Hold());
         }
+        if (Going == MessageOk)
+            P.WithoutPreferences(); // the first start's message
         ASSERT_TRUE(P.Start());
-        if (!C.AtStart) {
-            const auto Item = WaitItem(P);
-            ASSERT_TRUE(Item);
+        if (Going == EndLater) {
+            ASSERT_TRUE(WaitItem(P));
             ASSERT_TRUE(WaitMainWindow(P));
-            const auto HideButton = A11y->FindControl(P.Pid(), QStringLiteral("Hide"));
-            ASSERT_TRUE(HideButton);
             ASSERT_TRUE(Hold());
-            // Any drawing makes a frame; without one soon, a pressed button is drawn. With an end
-            // signal the press may go unanswered: the program may end before it replies.
-            if (!Held(2000))
+            if (!Held(2000)) {
+                // Any drawing makes a frame; without one soon, a pressed button is drawn. The
+                // press may go unanswered: the program may end before it replies.
                 (void)Press(P, "Save");
-            if (!C.EndSignal) {
-                ASSERT_TRUE(Held(WaitMs));
-                ASSERT_TRUE(A11y->DoAction(*HideButton, QStringLiteral("Press")));
-                EXPECT_TRUE(WaitMainWindowGone(P)) << Describe(Windows(P)).toStdString();
-                EXPECT_TRUE(P.Running()) << P.Output().toStdString();
-                ASSERT_TRUE(ChooseInMenu(*Item, "Exit"));
             }
+        } else if (Going != EndAtFirstFrame) {
+            std::optional<TStatusNotifierWatcher::TItem> Item;
+            if (Going == Hide) {
+                Item = WaitItem(P);
+                ASSERT_TRUE(Item);
+                ASSERT_TRUE(WaitMainWindow(P));
+            }
+            const auto Button = Going == Hide
+                                    ? A11y->FindControl(P.Pid(), QStringLiteral("Hide"))
+                                    : A11y->FindControl(P.Pid(), QStringLiteral("OK"), WaitMs, 1);
+            ASSERT_TRUE(Button);
+            // The message box, while it is there.
+            const std::optional<TWindow> Before = MainWindow(P);
+            ASSERT_TRUE(Before);
+            ASSERT_TRUE(Hold());
+            // Pressed, the button is drawn so: the frame whose answer is held.
+            ASSERT_TRUE(A11y->DoAction(*Button, QStringLiteral("Press")));
+            ASSERT_TRUE(Held(WaitMs));
+            if (Going == Hide) {
+                EXPECT_TRUE(WaitMainWindowGone(P)) << Describe(Windows(P)).toStdString();
+            } else {
+                // The start goes on; the main window shows once it has ended.
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] {
+                        const std::optional<TWindow> W = MainWindow(P);
+                        return W && W->Box != Before->Box;
+                    },
+                    WaitMs))
+                    << Describe(Windows(P)).toStdString();
+                Item = WaitItem(P);
+                ASSERT_TRUE(Item) << P.Output().toStdString();
+            }
+            EXPECT_TRUE(P.Running()) << P.Output().toStdString();
+            ASSERT_TRUE(ChooseInMenu(*Item, "Exit"));
+            QTest::qWait(3000);
+            if (P.Running())
+                std::cerr << RunCommand("gdb", {"-p", QString::number(P.Pid()), "-batch", "-ex",
+                                                "thread apply 1 bt"})
+                                 .value_or("nogdb")
+                                 .toStdString();
         }
         EXPECT_EQ(P.WaitForExit(), std::optional<int>(0)) << P.Output().toStdString();
         EXPECT_FALSE(QFile::exists(Arm)) << "no frame was answered";
