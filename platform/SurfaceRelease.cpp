@@ -84,7 +84,7 @@ bool SurfaceMustSettle(const QWidget *Window) {
         return false;
     const QWindow *Handle = Window->windowHandle();
     return Handle && Handle->handle() &&
-           QGuiApplication::platformName() == QLatin1String("wayland");
+           QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 void AfterSurfaceSettles(QWidget *Window, const char *Kind, std::function<void()> Then) {
