@@ -148,7 +148,7 @@ int LunaroMain(int argc, char *argv[], const std::function<void(TForm1 &)> &OnCr
     Form1.show();
     Started = &Form1;
     if (EndSignals.Received()) {
-        HideSettled(&Form1);
+        WaitForSurface(&Form1); // before the window goes with the teardown
         EndWithoutTeardown(0);
         return 0;
     }

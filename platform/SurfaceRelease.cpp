@@ -102,20 +102,6 @@ void CancelSurfaceSettle(QWidget *Window, const char *Kind) {
         delete S;
 }
 
-void HideSettled(QWidget *Window) {
-    if (!SurfaceMustSettle(Window)) {
-        if (Window)
-            Window->hide();
-        return;
-    }
-    QEventLoop Loop;
-    AfterSurfaceSettles(Window, "end", [Window, &Loop] {
-        Window->hide();
-        Loop.quit();
-    });
-    Loop.exec(QEventLoop::ExcludeUserInputEvents);
-}
-
 void WaitForSurface(QWidget *Window) {
     if (!SurfaceMustSettle(Window))
         return;

@@ -18,9 +18,6 @@ bool SurfaceMustSettle(const QWidget *Window);
 void AfterSurfaceSettles(QWidget *Window, const char *Kind, std::function<void()> Then);
 // Forgets the pending ones of that kind (a hide, when the window is shown again instead).
 void CancelSurfaceSettle(QWidget *Window, const char *Kind);
-// Hides Window once its surface can go, handling events until then: before a window that is
-// still shown is destroyed.
-void HideSettled(QWidget *Window);
 // Returns once Window's surface can go, handling events until then: before Qt hides a window
-// on its own (a dialog's button closes the dialog).
+// on its own (a dialog's button closes the dialog) or a shown window is destroyed.
 void WaitForSurface(QWidget *Window);
