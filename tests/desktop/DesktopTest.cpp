@@ -516,7 +516,7 @@ TEST_P(DesktopTest, WindowsGoSafelyWhileAFrameIsAnswered) {
                                     ? A11y->FindControl(P.Pid(), QStringLiteral("Hide"))
                                     : A11y->FindControl(P.Pid(), QStringLiteral("OK"), WaitMs, 1);
             ASSERT_TRUE(Button);
-            // The message box, while it is there.
+            // The window of the button (the message box, or the main window).
             const std::optional<TWindow> Before = MainWindow(P);
             ASSERT_TRUE(Before);
             ASSERT_TRUE(Hold());
@@ -539,12 +539,6 @@ TEST_P(DesktopTest, WindowsGoSafelyWhileAFrameIsAnswered) {
             }
             EXPECT_TRUE(P.Running()) << P.Output().toStdString();
             ASSERT_TRUE(ChooseInMenu(*Item, "Exit"));
-            QTest::qWait(3000);
-            if (P.Running())
-                std::cerr << RunCommand("gdb", {"-p", QString::number(P.Pid()), "-batch", "-ex",
-                                                "thread apply 1 bt"})
-                                 .value_or("nogdb")
-                                 .toStdString();
         }
         EXPECT_EQ(P.WaitForExit(), std::optional<int>(0)) << P.Output().toStdString();
         EXPECT_FALSE(QFile::exists(Arm)) << "no frame was answered";
