@@ -96,7 +96,10 @@ void TForm1::CalendarChange(QObject *Sender) {
     UpdateCalendarInZone();
     const int M = SelectedNumber(ListBox2);
     try {
-        ShowRiseSetTimes();
+        // While the window is made, the place is set last and shows the times for itself: times
+        // before it would be computed for a place not chosen yet.
+        if (FormComplete)
+            ShowRiseSetTimes();
         NotifyCalendarSelection(QvCalendar);
         // The phase display follows the day while the calendar shows the month list's month, and
         // also once a click has brought the display to the calendar's month after its keys left
