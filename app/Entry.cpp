@@ -122,13 +122,13 @@ int LunaroMain(int argc, char *argv[], const std::function<void(TForm1 &)> &OnCr
             QCoreApplication::exit(0); // leaves a message box of the start
     });
     // Qt's font database is filled from that configuration on the pool (it is shared and
-    // thread-safe), while the main thread builds the controls that need no font yet; before the
-    // application object goes.
+    // thread-safe), while the main thread builds the controls that need no font yet; the
+    // window's first use of fonts waits for it. Before the application object goes.
     TStartWork FontWork;
-    FontWork.Add(QueueOnWorker([FontConfiguration] {
+    const TAwaitedFontLoading AwaitedFonts(FontWork.Add(QueueOnWorker([FontConfiguration] {
         FontConfiguration.wait();
         QFontDatabase::families();
-    }));
+    })));
     // The calendar opens on today: its place-independent astronomy comes after the fonts, before
     // the window needs it (which computes it itself if the thread has not come to it).
     StartWork.Add(TQvCalendar::PrefetchAstroData(Now()));

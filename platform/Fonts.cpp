@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #ifdef LUNARO_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
@@ -67,7 +68,21 @@ bool Listed(const QStringList &Installed, const QString &Family) {
 }
 } // namespace
 
+namespace {
+std::shared_future<void> AwaitedLoading;
+} // namespace
+
+TAwaitedFontLoading::TAwaitedFontLoading(std::shared_future<void> Loading) {
+    AwaitedLoading = std::move(Loading);
+}
+
+TAwaitedFontLoading::~TAwaitedFontLoading() {
+    AwaitedLoading = {};
+}
+
 QString InstalledFamily(const QStringList &Families) {
+    if (AwaitedLoading.valid())
+        std::exchange(AwaitedLoading, {}).wait();
     const QStringList Installed = QFontDatabase::families();
     for (const QString &Family : Families) {
         if (!Listed(Installed, Family))

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <future>
 
 // The family Qt should try first for Families: the first of them that is installed, under the
 // name Qt gives it, or an empty string when none is. Where that family is installed in several
@@ -25,6 +26,19 @@ QStringList InstalledFamilyFirst(const QStringList &Families);
 // so it can run before one exists; it must not run at the same time as Qt's first use of fonts,
 // which would then load everything a second time.
 void LoadFontConfiguration();
+
+// While one lives, InstalledFamily, the window's first use of fonts, first waits for Loading:
+// the font configuration and database that the start loads on another thread. Asked for
+// while that thread is still at it, fontconfig and Qt would load them a second time, on the
+// asking thread, which waits longer for that than for the other thread to finish. For the
+// thread that uses Qt's fonts; one at a time.
+class TAwaitedFontLoading {
+public:
+    explicit TAwaitedFontLoading(std::shared_future<void> Loading);
+    ~TAwaitedFontLoading();
+    TAwaitedFontLoading(const TAwaitedFontLoading &) = delete;
+    TAwaitedFontLoading &operator=(const TAwaitedFontLoading &) = delete;
+};
 
 // The font in which a text fits where Fits says so: Font itself when it fits, else the first that
 // fits of Font semi-condensed (the family's narrower face where it has one, else its own glyphs

@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QMultiHash>
+#include <future>
 #include <gtest/gtest.h>
 
 #ifdef LUNARO_HAVE_FONTCONFIG
@@ -43,6 +44,28 @@ TEST(FontChoice, ListWithoutInstalledFamilyStaysAsItIs) {
     EXPECT_TRUE(InstalledFamily(Wishes).isEmpty());
     EXPECT_EQ(InstalledFamilyFirst(Wishes), Wishes);
     EXPECT_TRUE(InstalledFamilyFirst({}).isEmpty());
+}
+
+// The start loads the fonts on another thread: the first use of fonts waits for that loading,
+// where it would otherwise load them a second time beside it; once the start is over, nothing
+// is awaited. A deferred loading runs when it is waited for.
+TEST(FontChoice, FirstUseWaitsForTheStartsLoading) {
+    const QStringList Wishes = {QStringLiteral("No Such Family")};
+    bool Loaded = false;
+    {
+        const TAwaitedFontLoading Awaited(
+            std::async(std::launch::deferred, [&Loaded] { Loaded = true; }).share());
+        EXPECT_FALSE(Loaded);
+        InstalledFamily(Wishes);
+        EXPECT_TRUE(Loaded);
+    }
+    bool Late = false;
+    {
+        const TAwaitedFontLoading Awaited(
+            std::async(std::launch::deferred, [&Late] { Late = true; }).share());
+    }
+    InstalledFamily(Wishes);
+    EXPECT_FALSE(Late);
 }
 
 #ifdef LUNARO_HAVE_FONTCONFIG
