@@ -66,9 +66,8 @@ bool Listed(const QStringList &Installed, const QString &Family) {
             return true;
     return false;
 }
-} // namespace
 
-namespace {
+// What InstalledFamily waits for, while a TAwaitedFontLoading lives.
 std::shared_future<void> AwaitedLoading;
 } // namespace
 
